@@ -1,0 +1,4 @@
+#pragma once
+
+// The whole run of apply, from its start to the end of the process.
+void apply_main();

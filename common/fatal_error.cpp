@@ -1,0 +1,33 @@
+#include "common/fatal_error.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+void (*exit_procedure)() = nullptr;
+}
+
+void set_exit_procedure(void (*procedure)()) { exit_procedure = procedure; }
+void clear_exit_procedure() { exit_procedure = nullptr; }
+
+void format_runtime_error(uint8_t number, FarPtr location, char (&out)[32]) {
+  std::snprintf(out, sizeof out, "Runtime error %03u at %04X:%04X.", static_cast<unsigned>(number),
+                static_cast<unsigned>(location.segment), static_cast<unsigned>(location.offset));
+}
+
+void fatal_error(uint8_t number, FarPtr location) {
+  if (exit_procedure != nullptr) {
+    void (*procedure)() = exit_procedure;
+    exit_procedure = nullptr;  // an error inside it must not run it again
+    procedure();
+  }
+  char report[32];
+  format_runtime_error(number, location, report);
+  uint8_t line[34];
+  const size_t n = std::strlen(report);
+  std::memcpy(line, report, n);
+  line[n] = '\r';
+  line[n + 1] = '\n';
+  dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
+  dos_exit(number);
+}

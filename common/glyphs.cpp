@@ -1,0 +1,12 @@
+#include "common/glyphs.h"
+
+#include "common/pc.h"
+
+void glyph_bits(uint8_t b, RowFlags& flags) {
+  for (unsigned k = 0; k < 8; ++k) flags[k] = static_cast<uint8_t>((b >> (7 - k)) & 1u);
+}
+
+uint8_t glyph_row(uint8_t code, uint8_t row) {
+  const auto offset = static_cast<uint16_t>(kGlyphTable + 8u * code + row);  // mod 65536
+  return peek8(kRomSegment, offset);
+}

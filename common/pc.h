@@ -1,0 +1,89 @@
+#pragma once
+// The PC as program code reaches it: I/O ports, memory by segment and offset, the
+// interrupt flag, the BIOS and DOS. Each call is one instruction or one BIOS or DOS
+// function of a real-mode program; the machine behind them is the virtual PC that
+// runs the program (vpc::Machine::active()).
+//
+// Waiting happens where it would on a PC, and nowhere else: read_key() waits for a key,
+// and a loop that re-reads the tick counter or port 60h is a waiting program, during
+// which the machine lets its host pass time.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pc/machine.h"
+
+using FarPtr = vpc::FarPtr;
+using InterruptHandler = vpc::InterruptHandler;
+using DosResult = vpc::DosResult;
+
+// ---- processor ----
+inline void port_out8(uint16_t port, uint8_t value) { vpc::Machine::active().out8(port, value); }
+// OUT DX, AX: the low byte to `port`, the high byte to `port + 1`, as one instruction.
+inline void port_out16(uint16_t port, uint16_t value) {
+  vpc::Machine::active().out16(port, value);
+}
+inline uint8_t port_in8(uint16_t port) { return vpc::Machine::active().in8(port); }
+inline void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
+  vpc::Machine::active().write8(segment, offset, value);
+}
+inline uint8_t peek8(uint16_t segment, uint16_t offset) {
+  return vpc::Machine::active().read8(segment, offset);
+}
+inline uint16_t peek16(uint16_t segment, uint16_t offset) {
+  return vpc::Machine::active().read16(segment, offset);
+}
+// PUSHF + CLI: keeps the timer tick out until restore_interrupts(); returns the old flag.
+inline bool disable_interrupts() {
+  vpc::Machine& m = vpc::Machine::active();
+  const bool was_enabled = m.interrupts_enabled();
+  m.disable_interrupts();
+  return was_enabled;
+}
+// POPF: puts back the flag that disable_interrupts() returned; a tick held out meanwhile
+// is taken now.
+inline void restore_interrupts(bool was_enabled) {
+  if (was_enabled) vpc::Machine::active().enable_interrupts();
+}
+// The far address at which a procedure of the program can be installed as a handler.
+inline FarPtr far_address_of(InterruptHandler handler) {
+  return vpc::Machine::active().code_address(handler);
+}
+// PUSHF + CALL FAR: runs an interrupt handler the way an interrupt would.
+inline void call_interrupt_handler(FarPtr target) {
+  vpc::Machine::active().call_interrupt_handler(target);
+}
+
+// ---- BIOS ----
+// INT 10h function 00h: 13h is 320x200 in 256 colours, 03h 80x25 colour text. The screen
+// is cleared and the mode's default palette loaded.
+inline void set_video_mode(uint8_t mode) { vpc::Machine::active().bios_set_video_mode(mode); }
+// INT 16h function 00h: waits for a key and returns its character code (0 for keys such
+// as the arrows); the scan code is dropped.
+inline uint8_t read_key() { return vpc::Machine::active().bios_read_key(); }
+
+// ---- DOS ----
+inline FarPtr dos_get_vector(uint8_t number) {  // function 35h
+  return vpc::Machine::active().dos_get_vector(number);
+}
+inline void dos_set_vector(uint8_t number, FarPtr target) {  // function 25h
+  vpc::Machine::active().dos_set_vector(number, target);
+}
+inline DosResult dos_create(std::string_view name) {  // function 3Ch
+  return vpc::Machine::active().dos_create(name);
+}
+inline DosResult dos_write(uint16_t handle, std::span<const uint8_t> bytes) {  // 40h
+  return vpc::Machine::active().dos_write(handle, bytes);
+}
+inline DosResult dos_close(uint16_t handle) {  // function 3Eh
+  return vpc::Machine::active().dos_close(handle);
+}
+// Function 48h: a block of memory, or nullptr when there is not enough.
+inline uint8_t* dos_allocate(uint32_t bytes) { return vpc::Machine::active().dos_allocate(bytes); }
+inline void dos_release(uint8_t* block) { vpc::Machine::active().dos_release(block); }  // 49h
+// Function 4Ch: the process ends here with this exit status.
+[[noreturn]] inline void dos_exit(uint8_t status) { vpc::Machine::active().dos_exit(status); }
+
+inline constexpr uint16_t kStandardOutput = 1;
+inline constexpr uint8_t kTimerTickVector = 0x1C;
+inline constexpr uint8_t kCtrlBreakVector = 0x23;

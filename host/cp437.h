@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The code page 437 code of a Unicode character, as a PC with that code page would queue
+// it (so 'ñ' is 164); nothing for characters the code page lacks.
+std::optional<uint8_t> cp437_from_unicode(char32_t c);
+
+// UTF-8 to code points; a malformed byte becomes U+FFFD.
+std::u32string decode_utf8(std::string_view text);

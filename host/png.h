@@ -1,0 +1,54 @@
+#pragma once
+// Minimal PNG support for 8-bit palette images: enough to write VGA
+// screenshots and to read them (or hand-made reference pictures) back.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace png {
+
+struct Rgb8 {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+// An 8-bit palette image: width*height palette indices, row-major, and a 256-entry palette.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  std::array<Rgb8, 256> palette{};
+};
+
+// Encodes as an 8-bit indexed PNG: colour type 3, bit depth 8, non-interlaced, a PLTE chunk
+// holding all 256 entries, no tRNS. Every row uses filter type 0 (none) and the image data is
+// compressed with zlib at level 9, so the same image always gives the same bytes (for a given
+// zlib build).
+//
+// Precondition: width > 0, height > 0 and pixels.size() == width * height. An image that
+// breaks it is not encoded: the result is an empty vector, which is never a valid PNG.
+std::vector<uint8_t> encode_indexed(const IndexedImage& image);
+
+// Writes encode_indexed(image) to path. On failure returns false and, if error is non-null,
+// sets *error to "<path>: <reason>" (the strerror text for I/O failures). A partly written
+// file is removed.
+bool write_indexed(const std::string& path, const IndexedImage& image, std::string* error);
+
+// Decodes an 8-bit indexed PNG (colour type 3, bit depth 8, non-interlaced, any of the five
+// filter types per row, image data split over any number of consecutive IDAT chunks). The
+// PLTE may hold 1..256 entries; entries it does not cover are black. Ancillary chunks
+// (tRNS, tEXt, ...) are checked for CRC and otherwise ignored.
+//
+// Returns false and, if error is non-null, sets *error on any other format or on corrupt
+// data: bad signature, CRC mismatch, truncated file or compressed stream, too much or too
+// little image data, unknown filter type, misplaced or malformed chunks, unknown critical
+// chunks, bytes after IEND. Images whose filtered data would exceed 1 GiB are refused.
+// *image is only modified on success.
+bool decode_indexed(const std::vector<uint8_t>& bytes, IndexedImage* image, std::string* error);
+
+// Reads path and decodes it with decode_indexed. Errors are reported as "<path>: <reason>".
+bool read_indexed(const std::string& path, IndexedImage* image, std::string* error);
+
+}  // namespace png

@@ -1,0 +1,10 @@
+#pragma once
+#include <string_view>
+
+// The programs this project builds, by name.
+struct ProgramInfo {
+  std::string_view name;
+  void (*entry)();
+};
+
+const ProgramInfo* find_program(std::string_view name);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The whole run of info, from its start to the end of the process.
+void info_main();

@@ -1,0 +1,138 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "pc/dos_files.h"
+#include "pc/far_ptr.h"
+#include "pc/keyboard.h"
+#include "pc/memory_arena.h"
+#include "pc/vga.h"
+
+namespace vpc {
+
+class Machine;
+
+// Whatever runs a machine: the window in real time or the headless runner on a virtual
+// clock. The machine calls idle() on the program's own stack whenever the program waits:
+// in read_key with an empty queue, reading the BIOS tick counter again before it has
+// moved, or reading port 60h over and over with nothing new. The host lets time pass
+// there (timer_tick, key presses, refreshes, request_close) and returns; the program
+// then looks again. A host ends a run early by throwing HostStop.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual void idle(Machine& machine) = 0;
+};
+
+// Thrown by the end of a process (DOS function 4Ch) and caught by Machine::run.
+struct ProcessEnded {
+  uint8_t status;
+};
+
+// Thrown by a host to end a run with this status (the headless runner's time-out).
+struct HostStop {
+  int status;
+};
+
+struct MachineConfig {
+  std::filesystem::path current_directory = ".";
+  uint32_t free_memory = 600 * 1024;  // what DOS can hand out to the program
+  // A test aid: every port write of the main flow is followed by a timer tick, so that
+  // code which must not be split by the tick handler shows whether it keeps ticks out.
+  bool tick_after_each_port_write = false;
+};
+
+// The virtual PC: VGA, keyboard, timer, ROM, the BIOS data area, DOS's files, memory and
+// interrupt vectors. It runs no machine code: a program is a C++ procedure that reaches
+// the machine only through the processor-side calls below (wrapped for program code in
+// common/pc.h), and interrupt handlers are C++ procedures with far addresses.
+class Machine {
+ public:
+  static constexpr uint16_t kKeyboardDataPort = 0x60;
+  static constexpr FarPtr kBiosIret{0xF000, 0xFF53};       // the ROM's default handler
+  static constexpr FarPtr kDosBreakHandler{0x0070, 0x0180};  // DOS's Ctrl-Break handler
+  static constexpr uint16_t kProgramCodeSegment = 0x1000;
+  static constexpr uint16_t kRomFontOffset = 0xFA6E;
+  static constexpr int kStaleKeyboardReadsBeforeIdle = 4;
+
+  Machine(const MachineConfig& config, Host& host, OutputSink& standard_output);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Runs a program to its end and returns its exit status (0 when the entry returns).
+  // While it runs, this machine is the one that active() returns.
+  int run(const std::function<void()>& program);
+  static Machine& active();
+
+  // ---- the processor's side ----
+  void out8(uint16_t port, uint8_t value);
+  void out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
+  uint8_t in8(uint16_t port);
+  void write8(uint16_t segment, uint16_t offset, uint8_t value);
+  uint8_t read8(uint16_t segment, uint16_t offset);
+  uint16_t read16(uint16_t segment, uint16_t offset);
+  void disable_interrupts() { interrupts_enabled_ = false; }  // CLI
+  void enable_interrupts();                                   // STI
+  bool interrupts_enabled() const { return interrupts_enabled_; }
+
+  void bios_set_video_mode(uint8_t mode);  // INT 10h, AH = 00h
+  uint8_t bios_read_key();                 // INT 16h, AH = 00h: the character code
+
+  FarPtr dos_get_vector(uint8_t number) const { return vectors_[number]; }  // INT 21h 35h
+  void dos_set_vector(uint8_t number, FarPtr target) { vectors_[number] = target; }  // 25h
+  FarPtr code_address(InterruptHandler handler);
+  // PUSHF and CALL FAR to an interrupt handler, as a handler chains to its predecessor.
+  void call_interrupt_handler(FarPtr target);
+
+  DosResult dos_create(std::string_view name) { return files_.create(name); }
+  DosResult dos_write(uint16_t handle, std::span<const uint8_t> bytes) {
+    return files_.write(handle, bytes);
+  }
+  DosResult dos_close(uint16_t handle) { return files_.close(handle); }
+  uint8_t* dos_allocate(uint32_t bytes) { return memory_.allocate(bytes); }
+  bool dos_release(uint8_t* block) { return memory_.release(block); }
+  [[noreturn]] void dos_exit(uint8_t status);
+
+  // ---- the host's side ----
+  void timer_tick();     // the timer's interrupt: BIOS tick counter + 1, then INT 1Ch
+  void request_close();  // the window's close button: Ctrl-Break, INT 23h, at the next idle
+  Keyboard& keyboard() { return keyboard_; }
+  const Vga& vga() const { return vga_; }
+  uint32_t tick_counter() const { return tick_counter_; }
+  FarPtr vector(uint8_t number) const { return vectors_[number]; }
+  const MemoryArena& memory() const { return memory_; }
+  const DosFiles& files() const { return files_; }
+
+ private:
+  void idle();
+  void interrupt(FarPtr target);  // a hardware interrupt: IF cleared for the handler
+  void invoke(FarPtr target);
+  void deliver_pending_tick();
+  uint8_t bios_data_byte(uint32_t linear) const;
+
+  Host& host_;
+  MachineConfig config_;
+  Vga vga_;
+  Keyboard keyboard_;
+  DosFiles files_;
+  MemoryArena memory_;
+  std::array<uint8_t, 65536> rom_{};
+  std::array<FarPtr, 256> vectors_{};
+  std::vector<InterruptHandler> program_code_;
+
+  bool interrupts_enabled_ = true;
+  int interrupt_depth_ = 0;
+  bool tick_pending_ = false;
+  bool close_pending_ = false;
+  uint32_t tick_counter_ = 0;
+  bool tick_moved_since_read_ = true;
+  uint64_t keyboard_bytes_at_last_read_ = 0;
+  int stale_keyboard_reads_ = 0;
+};
+
+}  // namespace vpc

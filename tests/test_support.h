@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/headless_runner.h"
+#include "host/output_sinks.h"
+#include "pc/machine.h"
+
+// A virtual PC for unit tests: runs a procedure as its program. A wait of the program
+// calls on_idle, which by default fails the test's run, since most unit tests never wait.
+class TestHost : public vpc::Host {
+ public:
+  std::function<void(vpc::Machine&)> on_idle;
+  void idle(vpc::Machine& machine) override {
+    if (!on_idle) throw std::logic_error("the program waited, and nothing was scripted");
+    on_idle(machine);
+  }
+};
+
+struct TestPc {
+  explicit TestPc(vpc::MachineConfig config = {})
+      : machine(std::make_unique<vpc::Machine>(config, host, output)) {}
+  int run(const std::function<void()>& program) { return machine->run(program); }
+  vpc::Picture picture() const {
+    vpc::Picture p;
+    machine->vga().scan_out(&p);
+    return p;
+  }
+
+  TestHost host;
+  StringSink output;
+  std::unique_ptr<vpc::Machine> machine;
+};
+
+// A program run through the headless runner in this process, its shots kept in memory.
+struct HeadlessRun {
+  HeadlessResult result;
+  std::string output;
+  std::map<std::string, vpc::Picture> shots;
+  std::vector<std::string> messages;
+};
+
+HeadlessRun run_script(void (*program)(), const std::string& script,
+                       HeadlessOptions options = {});
+
+// A fresh empty directory under the system's temporary directory, removed at scope end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The pixel (x, y) of a picture.
+inline uint8_t pixel(const vpc::Picture& p, int x, int y) {
+  return p.indices[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+}
