@@ -27,6 +27,12 @@ inline uint8_t port_in8(uint16_t port) { return vpc::Machine::active().in8(port)
 inline void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
   vpc::Machine::active().write8(segment, offset, value);
 }
+// MOV [seg:off], EAX: four bytes, lowest first, as one instruction.
+inline void poke32(uint16_t segment, uint16_t offset, uint32_t value) {
+  vpc::Machine& m = vpc::Machine::active();
+  for (uint16_t i = 0; i < 4; ++i)
+    m.write8(segment, static_cast<uint16_t>(offset + i), static_cast<uint8_t>(value >> (8 * i)));
+}
 inline uint8_t peek8(uint16_t segment, uint16_t offset) {
   return vpc::Machine::active().read8(segment, offset);
 }
@@ -61,6 +67,11 @@ inline void set_video_mode(uint8_t mode) { vpc::Machine::active().bios_set_video
 // INT 16h function 00h: waits for a key and returns its character code (0 for keys such
 // as the arrows); the scan code is dropped.
 inline uint8_t read_key() { return vpc::Machine::active().bios_read_key(); }
+// INT 16h function 05h: puts a key into the BIOS queue as if it had been typed; false when
+// the queue is full.
+inline bool store_key(uint8_t scan, uint8_t character) {
+  return vpc::Machine::active().bios_store_key(scan, character);
+}
 
 // ---- DOS ----
 inline FarPtr dos_get_vector(uint8_t number) {  // function 35h

@@ -31,6 +31,12 @@ void Keyboard::attach_character(uint8_t character) {
 
 void Keyboard::queue_character(uint8_t character) { enqueue(0, character); }
 
+bool Keyboard::store(BiosKey key) {
+  if (queue_.size() >= kQueueCapacity) return false;
+  queue_.push_back(key);
+  return true;
+}
+
 void Keyboard::release(uint8_t make_code) {
   auto it = std::find(held_.begin(), held_.end(), make_code);
   if (it == held_.end()) return;

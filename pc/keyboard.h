@@ -32,6 +32,8 @@ class Keyboard {
   void attach_character(uint8_t character);
   // A character that arrives with no key of its own (an input method): queued only.
   void queue_character(uint8_t character);
+  // INT 16h function 05h: a program stores a key into the queue; false when it is full.
+  bool store(BiosKey key);
   void release(uint8_t make_code);
   void release_all();
   // When the held key repeats next, if one does.

@@ -82,6 +82,9 @@ class Machine {
 
   void bios_set_video_mode(uint8_t mode);  // INT 10h, AH = 00h
   uint8_t bios_read_key();                 // INT 16h, AH = 00h: the character code
+  bool bios_store_key(uint8_t scan, uint8_t character) {  // INT 16h, AH = 05h
+    return keyboard_.store(BiosKey{scan, character});
+  }
 
   FarPtr dos_get_vector(uint8_t number) const { return vectors_[number]; }  // INT 21h 35h
   void dos_set_vector(uint8_t number, FarPtr target) { vectors_[number] = target; }  // 25h
