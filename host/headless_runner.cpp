@@ -144,7 +144,7 @@ class HeadlessHost : public vpc::Host {
 
 }  // namespace
 
-HeadlessResult run_headless(void (*program)(), const std::vector<ScriptStep>& script,
+HeadlessResult run_headless(const std::function<void()>& program, const std::vector<ScriptStep>& script,
                             vpc::OutputSink& standard_output, const HeadlessOptions& options) {
   HeadlessHost host(script, options);
   vpc::MachineConfig config;

@@ -40,5 +40,5 @@ struct HeadlessResult {
 inline constexpr vpc::Time kIdleTimeout = 30 * vpc::kUnitsPerSecond;
 inline constexpr int kTimeoutStatus = 124;
 
-HeadlessResult run_headless(void (*program)(), const std::vector<ScriptStep>& script,
+HeadlessResult run_headless(const std::function<void()>& program, const std::vector<ScriptStep>& script,
                             vpc::OutputSink& standard_output, const HeadlessOptions& options);

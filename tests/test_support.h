@@ -45,7 +45,7 @@ struct HeadlessRun {
   std::vector<std::string> messages;
 };
 
-HeadlessRun run_script(void (*program)(), const std::string& script,
+HeadlessRun run_script(const std::function<void()>& program, const std::string& script,
                        HeadlessOptions options = {});
 
 // A fresh empty directory under the system's temporary directory, removed at scope end.

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "common/pc.h"
+#include "host/png.h"
+#include "tests/test_support.h"
+
+namespace {
+
+TEST(Script, ABadLineIsReportedWithItsNumber) {
+  struct Case {
+    const char* script;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"wait x\n", 1},           {"# fine\n\nkey Foo\n", 3}, {"wait 1\nshot a.txt\n", 2},
+      {"jump 3\n", 1},           {"down\n", 1},              {"wait -1\n", 1},
+      {"close now\n", 1},        {"key ctrl+\n", 1},         {"type\n", 1},
+  };
+  for (const Case& c : cases) {
+    ScriptError error;
+    EXPECT_FALSE(parse_script(c.script, &error)) << c.script;
+    EXPECT_EQ(error.line, c.line) << c.script;
+  }
+}
+
+TEST(Script, KeyAndTypeExpandIntoTaps) {
+  ScriptError error;
+  const auto steps = parse_script("key Enter\ntype aB \n", &error);
+  ASSERT_TRUE(steps);
+  using K = ScriptStep::Kind;
+  std::vector<K> kinds;
+  for (const ScriptStep& s : *steps) kinds.push_back(s.kind);
+  std::vector<K> tap = {K::kDown, K::kWait, K::kUp};
+  std::vector<K> expected;
+  for (int i = 0; i < 4; ++i) expected.insert(expected.end(), tap.begin(), tap.end());
+  EXPECT_EQ(kinds, expected) << "Enter, then a, B and the blank";
+  EXPECT_EQ((*steps)[1].ticks, 2u);
+  EXPECT_EQ((*steps)[3].key.key->make_code, 0x1E);
+  EXPECT_FALSE((*steps)[3].key.shift);
+  EXPECT_TRUE((*steps)[6].key.shift);
+  EXPECT_EQ((*steps)[9].key.key->make_code, 0x39);
+  EXPECT_EQ((*steps)[9].line, 2);
+}
+
+// A program that echoes the character codes of the next `count` keys to standard output.
+int keys_to_echo;
+void echo_keys() {
+  for (int i = 0; i < keys_to_echo; ++i) {
+    const uint8_t c = read_key();
+    dos_write(kStandardOutput, std::span<const uint8_t>(&c, 1));
+  }
+}
+
+TEST(HeadlessRunner, KeysReachTheBiosQueueAsThePcCodesThem) {
+  keys_to_echo = 11;
+  const HeadlessRun run = run_script(
+      echo_keys,
+      "type aZ\nkey ctrl+a\nkey ctrl+z\nkey ctrl+Backspace\nkey Backspace\nkey Enter\nkey Esc\n"
+      "key Tab\nkey Left\nkey \xC3\xB1\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.output, std::string("aZ\x01\x1A\x7F\x08\x0D\x1B\x09\x00\xA4", 11));
+}
+
+TEST(HeadlessRunner, AHeldKeyRepeatsAfterHalfASecondAtTenASecond) {
+  // Held for 20 ticks (1.099 s): the press, then repeats at 0.5, 0.6, ... 1.0 s.
+  keys_to_echo = 7;
+  const HeadlessRun run = run_script(echo_keys, "down q\nwait 20\nup q\n");
+  EXPECT_EQ(run.output, "qqqqqqq");
+  EXPECT_EQ(run.result.status, 0);
+}
+
+TEST(HeadlessRunner, PortSixtyHoldsTheLastScanCodeUntilTheNext) {
+  static std::vector<uint8_t> seen;
+  seen.clear();
+  const HeadlessRun run = run_script(
+      [] {
+        uint8_t last = 0;
+        while (last != 0x81) {
+          const uint8_t now = port_in8(0x60);
+          if (now != last) seen.push_back(now);
+          last = now;
+        }
+      },
+      "key Right\nwait 3\ndown Kp4\nup Kp4\nkey Esc\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(seen, (std::vector<uint8_t>{0x4D, 0xCD, 0x4B, 0xCB, 0x01, 0x81}));
+}
+
+TEST(HeadlessRunner, StopsWith124AfterThirtyIdleSecondsPastTheScript) {
+  keys_to_echo = 2;
+  const HeadlessRun run = run_script(echo_keys, "key x\n");
+  EXPECT_EQ(run.result.status, 124);
+  EXPECT_TRUE(run.result.timed_out);
+  EXPECT_EQ(run.output, "x");
+  ASSERT_EQ(run.messages.size(), 1u);
+  // 30 s after the script's last step (about 0.1 s in): 547 or 548 ticks have fired.
+  EXPECT_GE(run.result.ticks, 546u);
+  EXPECT_LE(run.result.ticks, 549u);
+}
+
+TEST(HeadlessRunner, CloseWithoutABreakHandlerEndsTheProgram) {
+  keys_to_echo = 5;
+  const HeadlessRun run = run_script(echo_keys, "key a\nclose\nkey b\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.output, "a");
+  EXPECT_EQ(run.result.first_line_left, 3);
+}
+
+TEST(HeadlessRunner, WaitLetsTheTimerRunForThatManyTicks) {
+  static uint32_t ticks_seen;
+  const HeadlessRun run = run_script(
+      [] {
+        read_key();
+        const uint16_t start = peek16(0x40, 0x6C);
+        read_key();
+        ticks_seen = static_cast<uint16_t>(peek16(0x40, 0x6C) - start);
+      },
+      "key a\nwait 10\nkey b\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(ticks_seen, 12u) << "2 ticks of the first tap's hold and the wait's 10";
+}
+
+// The built runner as a user calls it.
+struct Command {
+  int status;
+  std::string output;
+};
+Command run_binary(const std::string& arguments) {
+  const std::string command = std::string(VORKELAN_HEADLESS) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Command result{-1, {}};
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+TEST(HeadlessBinary, RefusesABadScriptBeforeRunningAnything) {
+  TempDir dir;
+  std::ofstream(dir.path() / "bad.txt") << "wait 2\nshot first.png\nkye Enter\n";
+  const Command c = run_binary("apply --script " + (dir.path() / "bad.txt").string());
+  EXPECT_EQ(c.status, 2);
+  EXPECT_NE(c.output.find("line 3"), std::string::npos) << c.output;
+  EXPECT_FALSE(std::filesystem::exists("first.png"));
+  EXPECT_EQ(run_binary("nosuchprogram").status, 2);
+}
+
+TEST(HeadlessBinary, WritesShotsAsIndexedPngsOfTheVisibleSize) {
+  TempDir dir;
+  const std::string shot = (dir.path() / "s.png").string();
+  std::ofstream(dir.path() / "s.txt") << "wait 1\nshot " << shot << "\nclose\n";
+  const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() + " --dir " +
+                               dir.path().string());
+  EXPECT_EQ(c.status, 0) << c.output;
+  png::IndexedImage image;
+  std::string error;
+  ASSERT_TRUE(png::read_indexed(shot, &image, &error)) << error;
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, 400);
+  // After the first tick entry 3 is red 63, widened to 255; entry 128 is (10, 10, 10) -> 40.
+  EXPECT_EQ(image.palette[3], (png::Rgb8{255, 0, 0}));
+  EXPECT_EQ(image.palette[128], (png::Rgb8{40, 40, 40}));
+}
+
+}  // namespace
