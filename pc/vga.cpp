@@ -6,19 +6,7 @@ namespace vpc {
 
 bool Vga::out8(uint16_t port, uint8_t value) {
   ++changes_;
-  const uint16_t crtc = crtc_index_port();
-  if (port == crtc) {
-    crtc_.write_index(value);
-    return true;
-  }
-  if (port == crtc + 1) {
-    crtc_.write_data(value);
-    return true;
-  }
   switch (port) {
-    case kMiscOutputWrite:
-      misc_.write(value);
-      return true;
     case kSequencerIndex:
       sequencer_.write_index(value);
       return true;
@@ -31,6 +19,9 @@ bool Vga::out8(uint16_t port, uint8_t value) {
     case kDacData:
       dac_.write_data(value);
       return true;
+    case kMiscOutputWrite:
+      misc_.write(value);
+      return true;
     case kGraphicsIndex:
       graphics_.write_index(value);
       return true;
@@ -38,9 +29,19 @@ bool Vga::out8(uint16_t port, uint8_t value) {
       graphics_.write_data(value);
       return true;
     default:
-      --changes_;
-      return false;
+      break;
   }
+  const uint16_t crtc = crtc_index_port();
+  if (port == crtc) {
+    crtc_.write_index(value);
+    return true;
+  }
+  if (port == crtc + 1) {
+    crtc_.write_data(value);
+    return true;
+  }
+  --changes_;
+  return false;
 }
 
 bool Vga::in8(uint16_t port, uint8_t* value) const {
