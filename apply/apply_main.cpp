@@ -1,22 +1,72 @@
 #include "apply/apply_main.h"
 
+#include <string_view>
+
+#include "apply/application_file.h"
+#include "apply/form.h"
+#include "apply/form_closing.h"
+#include "apply/form_texts.h"
+#include "apply/logo_planar.h"
 #include "apply/palette_cycle.h"
 #include "apply/planar_screen.h"
+#include "apply/text_shadowed.h"
+#include "common/fatal_error.h"
 #include "common/palette.h"
 #include "common/pc.h"
 #include "common/program_start.h"
 
 namespace {
 
-void teardown() {
+constexpr uint8_t kTitleColour = 200;
+
+// True while the closing screen waits for its key: from then on the answers are to be
+// saved, whatever ends the wait.
+bool awaiting_quit_key = false;
+
+// The timer hook must never outlive the program, and the console must be readable again.
+void restore_machine() {
   remove_palette_cycling();
   set_video_mode(0x03);
 }
 
-// Ctrl-Break, which is what closing the window sends: leave as at the end.
-void on_break() {
-  teardown();
+void print_line(std::string_view text) {
+  uint8_t line[32];
+  const size_t n = text.size();
+  std::copy_n(text.begin(), n, line);
+  line[n] = '\r';
+  line[n + 1] = '\n';
+  dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
+}
+
+[[noreturn]] void end_program(bool saved) {
+  clear_exit_procedure();
+  restore_machine();
+  print_line(saved ? "Info saved!" : "info NOT saved!");
   dos_exit(0);
+}
+
+// Ctrl-Break, which is also what closing the window sends. On the closing screen it
+// counts as the awaited key, so the confirmed answers are still written; anywhere else
+// the program leaves without a file.
+void on_break() {
+  if (awaiting_quit_key) {
+    store_key(0, 0);
+    return;
+  }
+  end_program(false);
+}
+
+void start_up() {
+  enter_planar_mode();
+  install_palette_cycling();
+  set_exit_procedure(restore_machine);
+  dos_set_vector(kCtrlBreakVector, far_address_of(on_break));
+  palette_ramp(128, 255, 10, 10, 10, 40, 63, 63);
+  palette_ramp(0, 127, 0, 0, 0, 63, 0, 0);
+  fill_noise();
+  draw_logo_planar(20, 20);
+  draw_text_shadowed(12, 5, kTitleColour, 1, CountedString::from("Apply for..."));
+  draw_text_shadowed(40, 380, kTitleColour, 1, CountedString::from(kCreditLine));
 }
 
 }  // namespace
@@ -24,15 +74,19 @@ void on_break() {
 void apply_main() {
   begin_program();
   reset_palette_cycling();
+  reset_form();
+  awaiting_quit_key = false;
 
-  enter_planar_mode();
-  install_palette_cycling();
-  dos_set_vector(kCtrlBreakVector, far_address_of(on_break));
-  palette_ramp(128, 255, 10, 10, 10, 40, 63, 63);
-  palette_ramp(0, 127, 0, 0, 0, 63, 0, 0);
-  fill_noise();
+  start_up();
+  do {
+    run_form_pass();
+  } while (!confirm_answers());
 
-  read_key();
-  teardown();
-  dos_exit(0);
+  if (ask_to_save()) {
+    draw_closing_screen();
+    awaiting_quit_key = true;
+    read_key();
+    write_application_file(form_answers);
+  }
+  end_program(answered_yes());
 }
