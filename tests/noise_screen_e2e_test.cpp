@@ -60,7 +60,9 @@ TEST(NoiseScreen, ColumnsClimbFromTheirStartsAndRunsAreAlike) {
     const int step = draw(7) + 1;
     int v = draw(static_cast<uint16_t>(127 / step)) * step;
     for (int y = 0; y < 70; ++y) {
-      if (y >= 44) ASSERT_EQ(pixel(p, x, y), v) << "(" << x << ", " << y << ")";
+      if (y >= 44) {
+        ASSERT_EQ(pixel(p, x, y), v) << "(" << x << ", " << y << ")";
+      }
       v = v + step > 127 ? 1 : v + step;
     }
   }
