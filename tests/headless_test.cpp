@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -166,6 +167,28 @@ TEST(HeadlessBinary, WritesShotsAsIndexedPngsOfTheVisibleSize) {
   // After the first tick entry 3 is red 63, widened to 255; entry 128 is (10, 10, 10) -> 40.
   EXPECT_EQ(image.palette[3], (png::Rgb8{255, 0, 0}));
   EXPECT_EQ(image.palette[128], (png::Rgb8{40, 40, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessBinary, SavesEachDistinctPictureAtTheRefreshes) {
+  // The first refresh shows the backdrop; each tick then changes the palette. The picture
+  // of the 5th tick is never refreshed: the close comes at the same instant.
+  TempDir dir;
+  std::ofstream(dir.path() / "s.txt") << "wait 5\nclose\n";
+  const std::filesystem::path frames = dir.path() / "frames";
+  const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() +
+                               " --dir " + dir.path().string() + " --frames " + frames.string());
+  EXPECT_EQ(c.status, 0) << c.output;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(frames))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_00001.png",
+                                             "frame_00002.png", "frame_00003.png",
+                                             "frame_00004.png"}));
 }
 
 }  // namespace
