@@ -1,0 +1,199 @@
+// The .APP file: its name from the handle, its exact bytes, and the runtime errors of the
+// writer on a bare machine whose current directory is a temporary one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "apply/application_file.h"
+#include "assets/assets.h"
+#include "common/fatal_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+CountedString cs(const std::string& s) { return CountedString::from(s); }
+
+TEST(ApplyFileStem, FirstEightCharactersWithOnlyDigitsLettersAndUnderscore) {
+  struct Case {
+    std::string handle;
+    std::string stem;
+  };
+  const std::vector<Case> cases = {
+      {"Zed_2", "Zed_2"},
+      {"blue.sky 42", "blue_sky"},
+      {"   ", "___"},
+      {std::string(15, ' '), "________"},
+      {"ABCDEFGHIJKLMNO", "ABCDEFGH"},
+      {"12345678", "12345678"},
+      {"x", "x"},
+      {"09azAZ_", "09azAZ_"},
+      {"/:@[`{", "______"},  // the neighbours of the digit and letter ranges
+      {"a-b+c!d?", "a_b_c_d_"},
+      {"\x7f" "x\x80\xA4\xFF", "_x___"},
+      {"Dr. Who", "Dr__Who"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::string(file_stem(cs(c.handle)).view()), c.stem) << "handle \"" << c.handle << "\"";
+}
+
+FormAnswers sample_answers() {
+  FormAnswers a;
+  a.handle = cs("blue.sky 42");
+  a.name = cs("Martin Ezequiel Fernandez Ruiz");  // 30, the most
+  a.country = cs("Argentina");
+  a.phone = cs("(011) 555-0147");
+  a.data_number = cs("   ");
+  a.email = cs("bluesky@satlink.com.ar");
+  a.reason = cs("I code 4k intros in asm");
+  a.best_release = cs("Tango\x7f");
+  a.groups = cs("no");
+  a.comments = {cs("saludos a todos"), cs(" "), cs("!")};
+  return a;
+}
+
+// The file the sample answers must give, byte for byte.
+std::string expected_sample_file() {
+  const std::string rule78(78, '\xC4');
+  std::string file = rule78 + "\r\n";
+  for (int line = 0; line < 9; ++line)
+    file += std::string(reinterpret_cast<const char*>(assets::banner_art) + line * 78, 78) + "\r\n";
+  file += std::string(2, '\xC4') + " Vorkelan 98 " + std::string(9, '\xC4') + "=[APPLY!]=-" +
+          std::string(43, '\xC4') + "\r\n";
+  file +=
+      "Vorkelan Apply form\r\n"
+      "~~~ ~~~~~ ~~~~~ ~~~~\r\n" +
+      std::string(80, '-') + "\r\n" +
+      "Handle: blue.sky 42\r\n"
+      "Name: Martin Ezequiel Fernandez Ruiz\r\n"
+      "Country: Argentina\r\n"
+      "Phono: (011) 555-0147\r\n"
+      "Data:    \r\n"
+      "Mail: bluesky@satlink.com.ar\r\n"
+      "Reason: I code 4k intros in asm\r\n"
+      "Best Rel.: Tango\x7f\r\n"
+      "Groups : no\r\n"
+      "comments: saludos a todos\r\n"
+      "           \r\n"
+      "          !\r\n" +
+      std::string(80, '-') + "\r\n";
+  return file;
+}
+
+int write_in(const std::filesystem::path& directory, const FormAnswers& answers,
+             std::string* output = nullptr) {
+  vpc::MachineConfig config;
+  config.current_directory = directory;
+  TestPc pc(config);
+  const int status = pc.run([&] { write_application_file(answers); });
+  if (output != nullptr) *output = pc.output.text();
+  EXPECT_EQ(pc.machine->files().open_files(), 0u) << "after a successful write";
+  return status;
+}
+
+TEST(ApplyApplicationFile, TheWholeFileByteForByte) {
+  TempDir dir;
+  std::string output;
+  ASSERT_EQ(write_in(dir.path(), sample_answers(), &output), 0);
+  EXPECT_EQ(output, "") << "the writer says nothing on success";
+  const std::string file = dir.read("blue_sky.APP");
+  const std::string want = expected_sample_file();
+  EXPECT_EQ(file, want);
+  // The same in numbers, so that a mismatch can be found.
+  // Line lengths with CR LF: the banner, the title and the rules, then the answer lines.
+  EXPECT_EQ(file.size(), 11u * 80 + 21 + 22 + 82 + 21 + 38 + 20 + 23 + 11 + 30 + 33 + 19 + 13 +
+                             27 + 13 + 13 + 82);
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 27);
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "blue_sky.APP");
+}
+
+TEST(ApplyApplicationFile, TheBannerIsElevenLinesOf78FromCode21To253) {
+  const auto& banner = app_banner();
+  for (unsigned line = 0; line < kBannerLines; ++line)
+    for (unsigned k = 0; k < kBannerWidth; ++k) {
+      const uint8_t c = banner[line][k];
+      ASSERT_TRUE(c >= 21 && c <= 253 && (c >= 32 || c == 21)) << line + 1 << ":" << k;
+    }
+}
+
+TEST(ApplyApplicationFile, ReplacesAnExistingFileOfTheSameStem) {
+  TempDir dir;
+  {
+    std::ofstream old(dir.path() / "blue_sky.APP", std::ios::binary);
+    old << std::string(10000, 'x');
+  }
+  // An earlier applicant whose handle maps to the same stem.
+  FormAnswers earlier = sample_answers();
+  earlier.handle = cs("blue sky");
+  earlier.comments[2] = cs("a longer third line than the later one");
+  ASSERT_EQ(write_in(dir.path(), earlier), 0);
+  ASSERT_EQ(write_in(dir.path(), sample_answers()), 0);
+  EXPECT_EQ(dir.read("blue_sky.APP"), expected_sample_file());
+}
+
+std::string report(const char* number, FarPtr at) {
+  char where[16];
+  std::snprintf(where, sizeof where, "%04X:%04X", at.segment, at.offset);
+  return std::string("Runtime error ") + number + " at " + where + ".\r\n";
+}
+
+bool exit_procedure_ran = false;
+
+TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(const std::filesystem::path&)> prepare;
+    int open_before;  // files the program holds open already
+    int status;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"a directory where the file would go",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_directory(d / "blue_sky.APP");
+         return d;
+       },
+       0, 5, report("005", kCreateErrorAt)},
+      {"a current directory that is gone",
+       [](const std::filesystem::path& d) { return d / "missing"; }, 0, 3,
+       report("003", kCreateErrorAt)},
+      {"every handle in use", [](const std::filesystem::path& d) { return d; }, 15, 4,
+       report("004", kCreateErrorAt)},
+      {"a full disk",
+       [](const std::filesystem::path& d) {
+         std::filesystem::create_symlink("/dev/full", d / "blue_sky.APP");
+         return d;
+       },
+       0, 101, report("101", kDiskFullAt)},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    vpc::MachineConfig config;
+    config.current_directory = c.prepare(dir.path());
+    TestPc pc(config);
+    exit_procedure_ran = false;
+    const int status = pc.run([&] {
+      for (int i = 0; i < c.open_before; ++i)
+        dos_create("OPEN" + std::to_string(i) + ".TMP");
+      set_exit_procedure([] { exit_procedure_ran = true; });
+      write_application_file(sample_answers());
+      ADD_FAILURE() << "returned";
+    });
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(pc.output.text(), c.output) << c.what;
+    EXPECT_TRUE(exit_procedure_ran) << c.what;
+  }
+}
+
+TEST(ApplyApplicationFile, EachErrorSiteHasItsOwnLocation) {
+  const std::vector<FarPtr> sites = {kCreateErrorAt, kWriteErrorAt, kDiskFullAt, kCloseErrorAt};
+  for (size_t i = 0; i < sites.size(); ++i)
+    for (size_t j = i + 1; j < sites.size(); ++j) EXPECT_NE(sites[i], sites[j]) << i << " " << j;
+}
+
+}  // namespace
