@@ -1,16 +1,94 @@
 #include "info/info_main.h"
 
+#include <cstring>
+#include <string_view>
+
+#include "common/fatal_error.h"
+#include "common/logo.h"
 #include "common/palette.h"
 #include "common/pc.h"
 #include "common/program_start.h"
+#include "info/page_buffers.h"
+#include "info/page_turn.h"
+#include "info/pages.h"
 
-// Until the viewer is built: its screen and palette, then back to text mode at Esc.
+namespace {
+
+constexpr uint16_t kKeyboardData = 0x60;
+constexpr uint8_t kRightArrow = 77;
+constexpr uint8_t kLeftArrow = 75;
+constexpr uint8_t kEsc = 1;
+constexpr uint8_t kFirstIgnored = 90;  // release codes and the E0h prefix are all above
+constexpr uint8_t kWriteFault = 101;   // the device took fewer bytes than were written
+constexpr uint8_t kCriticalErrorBase = 150;
+constexpr FarPtr kFarewellSite{0x0000, 0x01F6};
+
+constexpr std::string_view kFarewell = "..::vorkelan 98::..  kicking asess in 1998!";
+constexpr std::string_view kCredits = "info viewer coded by Pampero of vorkelan, Argentina 1998";
+
+int16_t current_page = 1;
+
+// One line and CR LF to standard output; a write that fails ends the program.
+void write_line(std::string_view text) {
+  uint8_t line[80];
+  const size_t n = text.size();
+  std::memcpy(line, text.data(), n);
+  line[n] = '\r';
+  line[n + 1] = '\n';
+  const DosResult result = dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
+  if (!result.ok) {
+    const uint16_t number = result.device_error ? kCriticalErrorBase + result.error : result.error;
+    fatal_error(static_cast<uint8_t>(number), kFarewellSite);
+  }
+  if (result.value < n + 2) fatal_error(kWriteFault, kFarewellSite);
+}
+
+[[noreturn]] void end_program() {
+  set_video_mode(0x03);
+  write_line(kFarewell);
+  write_line(kCredits);
+  release_page_buffers();
+  dos_exit(0);
+}
+
+// Ctrl-Break, which is what closing the window sends: leave as Esc does.
+void on_break() { end_program(); }
+
+// Composes the page on screen and its neighbour, animates between them and shows the
+// neighbour still, as the animation brought it in.
+void turn_to(int16_t next, void (*animate)()) {
+  render_page(static_cast<uint8_t>(current_page), page_from);
+  render_page(static_cast<uint8_t>(next), page_to);
+  animate();
+  std::memcpy(work_buffer, page_to, kPageBytes);
+  present_work();
+  current_page = next;
+}
+
+}  // namespace
+
 void info_main() {
   begin_program();
+  current_page = 1;
+
   set_video_mode(0x13);
+  obtain_page_buffers();
+  dos_set_vector(kCtrlBreakVector, far_address_of(on_break));
+  std::memcpy(logo_copy, logo_image(), kLogoWidth * kLogoHeight);
   palette_ramp(0, 255, 0, 0, 0, 40, 40, 63);
-  while (port_in8(0x60) != 0x01) {
+  render_page(1, page_from);
+  current_page = 1;
+  present_work();
+
+  // Port 60h holds the last byte the keyboard sent; every step samples it afresh.
+  for (;;) {
+    while (port_in8(kKeyboardData) >= kFirstIgnored) {
+    }
+    if (port_in8(kKeyboardData) == kRightArrow && current_page < kPageCount)
+      turn_to(static_cast<int16_t>(current_page + 1), turn_forward);
+    if (port_in8(kKeyboardData) == kLeftArrow && current_page > 1)
+      turn_to(static_cast<int16_t>(current_page - 1), turn_backward);
+    if (port_in8(kKeyboardData) == kEsc) break;
   }
-  set_video_mode(0x03);
-  dos_exit(0);
+  end_program();
 }
