@@ -1,0 +1,272 @@
+// The whole of apply, run headless from a script: what it writes, what it prints, how it
+// ends, and what the window's close button does at each stage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apply/apply_main.h"
+#include "assets/assets.h"
+#include "pc/machine.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kFirstAnswers = {
+    "Zed_2",    "Zed Zedowski", "Argentina", "555-0101", "555-0102", "zed@bbs.ar",
+    "for fame", "Tango 98",     "none",      "hola",     "que tal",  "chau"};
+const std::vector<std::string> kSecondAnswers = {
+    "blue.sky 42", "Ana Sky", "Uruguay", "(02) 555 77", "none yet", "ana@adinet.com.uy",
+    "pixels",      "Milonga", "Pulse",   "one",         "  ",       "3"};
+
+// Typing each answer and Enter.
+std::string type_answers(const std::vector<std::string>& answers) {
+  std::string script;
+  for (const std::string& a : answers) script += "type " + a + "\nkey Enter\n";
+  return script;
+}
+std::string answer(const std::string& letter) { return "type " + letter + "\nkey Enter\n"; }
+
+// The .APP file of a set of answers, built from the file's layout.
+std::string expected_file(const std::vector<std::string>& a) {
+  std::string file = std::string(78, '\xC4') + "\r\n";
+  for (int line = 0; line < 9; ++line)
+    file += std::string(reinterpret_cast<const char*>(assets::banner_art) + line * 78, 78) + "\r\n";
+  file += "\xC4\xC4 Vorkelan 98 " + std::string(9, '\xC4') + "=[APPLY!]=-" +
+          std::string(43, '\xC4') + "\r\n";
+  file += "Vorkelan Apply form\r\n~~~ ~~~~~ ~~~~~ ~~~~\r\n" + std::string(80, '-') + "\r\n";
+  const char* labels[] = {"Handle: ", "Name: ",      "Country: ", "Phono: ",
+                          "Data: ",   "Mail: ",      "Reason: ",  "Best Rel.: ",
+                          "Groups : ", "comments: ", "          ", "          "};
+  for (size_t i = 0; i < 12; ++i) file += labels[i] + a[i] + "\r\n";
+  return file + std::string(80, '-') + "\r\n";
+}
+
+std::vector<std::string> files_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  return names;
+}
+
+HeadlessRun run_in(const TempDir& dir, const std::string& script) {
+  HeadlessOptions options;
+  options.directory = dir.path();
+  return run_script(apply_main, script, options);
+}
+
+void expect_clean_end(const HeadlessRun& run, const char* what) {
+  EXPECT_EQ(run.result.tick_vector, vpc::Machine::kBiosIret) << what << ": the tick hook stayed";
+  EXPECT_FALSE(run.result.timed_out) << what;
+  EXPECT_EQ(run.result.first_line_left, 0) << what << ": the program ended before the script";
+}
+
+TEST(ApplyProgram, AConfirmedApplicationIsSavedAfterTheLastKey) {
+  TempDir dir;
+  const HeadlessRun run = run_in(dir, type_answers(kFirstAnswers) + answer("y") + answer("Y") +
+                                          "wait 5\nkey Space\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.output, "Info saved!\r\n");
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"Zed_2.APP"});
+  EXPECT_EQ(dir.read("Zed_2.APP"), expected_file(kFirstAnswers));
+  EXPECT_EQ(run.result.open_files, 0u);
+  expect_clean_end(run, "saved");
+}
+
+TEST(ApplyProgram, NoFileUntilTheKeyOnTheClosingScreen) {
+  TempDir dir;
+  const HeadlessRun run = run_in(dir, type_answers(kFirstAnswers) + answer("Y") + answer("Y"));
+  EXPECT_TRUE(run.result.timed_out) << "the closing screen waits for its key";
+  EXPECT_TRUE(files_in(dir.path()).empty());
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(ApplyProgram, NoAtTheConfirmationAsksEverythingAgain) {
+  TempDir dir;
+  const std::string script = type_answers(kFirstAnswers) + answer("n") + "wait 1\nshot again.png\n" +
+                             type_answers(kSecondAnswers) + answer("Y") + answer("y") +
+                             "key Enter\n";
+  const HeadlessRun run = run_in(dir, script);
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.output, "Info saved!\r\n");
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"blue_sky.APP"});
+  EXPECT_EQ(dir.read("blue_sky.APP"), expected_file(kSecondAnswers));
+  expect_clean_end(run, "restarted");
+
+  // Back at the handle: its field is empty again, the earlier name is still on show in
+  // the finished colours, and so is the "n".
+  ASSERT_EQ(run.shots.count("again.png"), 1u);
+  const vpc::Picture& p = run.shots.at("again.png");
+  for (int x = 20; x < 20 + 15 * 8; ++x)
+    for (int b = 0; b < 8; ++b)
+      ASSERT_EQ(pixel(p, x, 82 + b), 180 - 5 * b) << "handle field at (" << x << ", " << 82 + b << ")";
+  // "Z" of "Zed Zedowski": its top row is ink, in entry 124.
+  int finished_ink = 0;
+  for (int x = 20; x < 28; ++x) finished_ink += pixel(p, x, 106) == 124;
+  EXPECT_GT(finished_ink, 4) << "the earlier name stays until its question comes up";
+  int letter_ink = 0;
+  for (int x = 220; x < 228; ++x)
+    for (int b = 0; b < 8; ++b) letter_ink += pixel(p, x, 338 + b) == 124 - 3 * b;
+  EXPECT_GT(letter_ink, 5) << "the earlier confirmation letter stays";
+}
+
+TEST(ApplyProgram, YesNoQuestionsTakeOnlyTheFourLetters) {
+  struct Case {
+    std::vector<std::string> confirmation;
+    std::vector<std::string> save;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {{"Y"}, {"y"}, true},
+      {{"y"}, {"Y"}, true},
+      {{"x", " ", "1", "?", "Y"}, {"q", "0", "j", "y"}, true},
+      {{"y"}, {"n"}, false},
+      {{"Y"}, {"k", "N"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string script = type_answers(kFirstAnswers);
+    for (const std::string& letter : c.confirmation) script += answer(letter);
+    script += "wait 1\nshot save-question.png\n";
+    for (const std::string& letter : c.save) script += answer(letter);
+    if (c.saved) script += "key x\n";
+    const std::string what = c.confirmation.back() + "/" + c.save.back();
+    const HeadlessRun run = run_in(dir, script);
+    EXPECT_EQ(run.result.status, 0) << what;
+    expect_clean_end(run, what.c_str());
+    if (c.saved) {
+      EXPECT_EQ(run.output, "Info saved!\r\n") << what;
+      EXPECT_EQ(dir.read("Zed_2.APP"), expected_file(kFirstAnswers)) << what;
+    } else {
+      EXPECT_EQ(run.output, "info NOT saved!\r\n") << what;
+      EXPECT_TRUE(files_in(dir.path()).empty()) << what;
+    }
+    // A wrong letter empties the one-cell field again; at the save question the field is
+    // still empty, the confirmation's field shows its accepted letter.
+    const vpc::Picture& p = run.shots.at("save-question.png");
+    for (int b = 0; b < 8; ++b)
+      for (int a = 0; a < 8; ++a) ASSERT_EQ(pixel(p, 300 + a, 364 + b), 180 - 5 * b) << what;
+  }
+}
+
+TEST(ApplyProgram, ClosingTheWindowSavesOnlyOnTheClosingScreen) {
+  struct Case {
+    const char* where;
+    std::string before_close;
+    bool saved;
+  };
+  const std::string form = type_answers(kFirstAnswers);
+  const std::vector<Case> cases = {
+      {"at the first question", "", false},
+      {"halfway through typing the name", "type Zed_2\nkey Enter\ntype Zed Ze\n", false},
+      {"at the confirmation", form, false},
+      {"at the confirmation after a wrong letter", form + answer("x"), false},
+      // The confirmation's Y is the last yes/no answer here, and still nothing is saved.
+      {"at the save question", form + answer("Y"), false},
+      {"after a no at the confirmation", form + answer("N") + "type Zed\n", false},
+      {"on the closing screen", form + answer("Y") + answer("Y") + "wait 3\n", true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const HeadlessRun run = run_in(dir, c.before_close + "close\n");
+    EXPECT_EQ(run.result.status, 0) << c.where;
+    expect_clean_end(run, c.where);
+    if (c.saved) {
+      EXPECT_EQ(run.output, "Info saved!\r\n") << c.where;
+      EXPECT_EQ(dir.read("Zed_2.APP"), expected_file(kFirstAnswers)) << c.where;
+    } else {
+      EXPECT_EQ(run.output, "info NOT saved!\r\n") << c.where;
+      EXPECT_TRUE(files_in(dir.path()).empty()) << c.where;
+    }
+  }
+}
+
+TEST(ApplyProgram, AFileThatCannotBeWrittenEndsWithARuntimeError) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const fs::path&);
+    int status;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"a directory named Zed_2.APP",
+       [](const fs::path& d) { fs::create_directory(d / "Zed_2.APP"); }, 5,
+       "Runtime error 005 at "},
+      {"a disk that is full",
+       [](const fs::path& d) { fs::create_symlink("/dev/full", d / "Zed_2.APP"); }, 101,
+       "Runtime error 101 at "},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.prepare(dir.path());
+    const HeadlessRun run =
+        run_in(dir, type_answers(kFirstAnswers) + answer("Y") + answer("Y") + "key Enter\n");
+    EXPECT_EQ(run.result.status, c.status) << c.what;
+    // "Runtime error NNN at SSSS:OOOO." and CR LF, and nothing else.
+    ASSERT_EQ(run.output.size(), c.report.size() + 12) << c.what << ": " << run.output;
+    EXPECT_EQ(run.output.substr(0, c.report.size()), c.report) << c.what;
+    const std::string location = run.output.substr(c.report.size(), 9);
+    EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
+    EXPECT_EQ(location[4], ':') << location;
+    EXPECT_EQ(run.output.substr(c.report.size() + 9), ".\r\n") << c.what;
+    EXPECT_EQ(run.result.tick_vector, vpc::Machine::kBiosIret) << c.what;
+  }
+}
+
+// The same program on a bare machine, fed one key (or the close button) at each wait, to
+// see the state it leaves the machine in.
+TEST(ApplyProgram, EveryEndingLeavesTextModeAndNoHook) {
+  constexpr int kClose = -1;
+  std::vector<int> form;
+  for (const std::string& a : kFirstAnswers) {
+    form.insert(form.end(), a.begin(), a.end());
+    form.push_back('\r');
+  }
+  auto with = [&](std::vector<int> tail) {
+    std::vector<int> events = form;
+    events.insert(events.end(), tail.begin(), tail.end());
+    return events;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> events;
+    void (*prepare)(const fs::path&);
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"saved", with({'Y', '\r', 'Y', '\r', ' '}), nullptr, 0},
+      {"not saved", with({'y', '\r', 'n', '\r'}), nullptr, 0},
+      {"closed on the form", {'Z', kClose}, nullptr, 0},
+      {"closed on the closing screen", with({'Y', '\r', 'Y', '\r', kClose}), nullptr, 0},
+      {"create refused", with({'Y', '\r', 'Y', '\r', ' '}),
+       [](const fs::path& d) { fs::create_directory(d / "Zed_2.APP"); }, 5},
+      {"disk full", with({'Y', '\r', 'Y', '\r', ' '}),
+       [](const fs::path& d) { fs::create_symlink("/dev/full", d / "Zed_2.APP"); }, 101},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.prepare != nullptr) c.prepare(dir.path());
+    vpc::MachineConfig config;
+    config.current_directory = dir.path();
+    TestPc pc(config);
+    size_t next = 0;
+    pc.host.on_idle = [&](vpc::Machine& m) {
+      if (next == c.events.size()) throw vpc::HostStop{99};
+      const int event = c.events[next++];
+      if (event == kClose) {
+        m.request_close();
+      } else {
+        m.keyboard().queue_character(static_cast<uint8_t>(event));
+      }
+    };
+    EXPECT_EQ(pc.run(apply_main), c.status) << c.what;
+    EXPECT_EQ(next, c.events.size()) << c.what;
+    const vpc::Picture p = pc.picture();
+    EXPECT_EQ(p.width, 640) << c.what << ": not back in 80x25 text mode";
+    EXPECT_EQ(pc.machine->vector(0x1C), vpc::Machine::kBiosIret) << c.what;
+  }
+}
+
+}  // namespace
