@@ -1,0 +1,187 @@
+// apply's two screens as a whole, against a model built from their drawing rules: the
+// noise backdrop, the logo, every text in its glyph rows and shadow, the empty field.
+// On a mismatch both pictures are written as PNG files side by side.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apply/apply_main.h"
+#include "apply/form_texts.h"
+#include "assets/assets.h"
+#include "host/picture.h"
+#include "host/png.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 400;
+
+// The screen as the rules say it must be, drawn in the same order.
+class ScreenModel {
+ public:
+  ScreenModel() : pixels_(kWidth * kHeight, 0) {}
+
+  void noise() {
+    for (int x = 0; x < kWidth; ++x) {
+      const int step = random_below(7) + 1;
+      int v = random_below(static_cast<uint16_t>(127 / step)) * step;
+      for (int y = 0; y < kHeight; ++y) {
+        set(x, y, v);
+        v += step;
+        if (v > 127) v = 1;
+      }
+    }
+  }
+  void logo() {
+    for (int row = 0; row < 24; ++row)
+      for (int column = 0; column < 212; ++column)
+        if (const uint8_t v = assets::logo_image[row * 212 + column]; v != 0)
+          set(20 + column, 20 + row, 128 + v / 2);
+  }
+  void text(int x, int y, int colour, std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      const int cx = x + 8 * static_cast<int>(i);
+      const auto c = static_cast<uint8_t>(s[i]);
+      for (int r = 0; r < 8; ++r)
+        for (int j = 0; j < 8; ++j)
+          if (ink(c, r, j)) set(cx + j + 4, y + r + 4, 128);
+      for (int r = 0; r < 8; ++r)
+        for (int j = 0; j < 8; ++j)
+          if (ink(c, r, j)) set(cx + j, y + r, colour - 3 * r);
+    }
+  }
+  void empty_field(int x, int y, int cells) {
+    for (int a = 0; a < 8 * cells; ++a)
+      for (int b = 0; b < 8; ++b) set(x + a, y + b, 180 - 5 * b);
+  }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  static bool ink(uint8_t c, int r, int j) {
+    return ((assets::rom_font_8x8[c * 8 + r] >> (7 - j)) & 1) != 0;
+  }
+  void set(int x, int y, int colour) {
+    ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << x << ", " << y;
+    pixels_[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(colour);
+  }
+  // The program's generator as the rules define it, started as at every program start.
+  uint16_t random_below(uint16_t n) {
+    seed_ = seed_ * 134775813u + 1u;
+    return static_cast<uint16_t>((static_cast<uint64_t>(seed_) * n) >> 32);
+  }
+
+  std::vector<uint8_t> pixels_;
+  uint32_t seed_ = 0;
+};
+
+// Compares a shot with the model; on a mismatch writes NAME-expected.png and
+// NAME-actual.png (in the shot's palette) and names the first pixel that differs.
+void expect_screen(const std::string& name, const vpc::Picture& actual, const ScreenModel& model) {
+  ASSERT_EQ(actual.width, kWidth);
+  ASSERT_EQ(actual.height, kHeight);
+  const std::vector<uint8_t>& expected = model.pixels();
+  size_t first = 0;
+  while (first < expected.size() && actual.indices[first] == expected[first]) ++first;
+  if (first == expected.size()) return;
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorkelan-apply-screens";
+  std::filesystem::create_directories(dir);
+  png::IndexedImage image = to_indexed_image(actual);
+  std::string error;
+  const std::string actual_path = (dir / (name + "-actual.png")).string();
+  const std::string expected_path = (dir / (name + "-expected.png")).string();
+  png::write_indexed(actual_path, image, &error);
+  image.pixels = expected;
+  png::write_indexed(expected_path, image, &error);
+  ADD_FAILURE() << name << ": first difference at pixel (" << first % kWidth << ", "
+                << first / kWidth << "): expected " << int(expected[first]) << ", actual "
+                << int(actual.indices[first]) << "; pictures in " << actual_path << " and "
+                << expected_path << (error.empty() ? "" : " (" + error + ")");
+}
+
+const char* kAnswers =
+    "type Zed_2 the great\nkey Enter\ntype Zed\nkey Enter\ntype AR\nkey Enter\n"
+    "type 1\nkey Enter\ntype 2\nkey Enter\ntype z@z\nkey Enter\ntype fun\nkey Enter\n"
+    "type x\nkey Enter\ntype no\nkey Enter\ntype a\nkey Enter\ntype b\nkey Enter\n"
+    "type c\nkey Enter\ntype Y\nkey Enter\n";
+
+TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
+  TempDir dir;
+  HeadlessOptions options;
+  options.directory = dir.path();
+  const HeadlessRun run = run_script(apply_main, "wait 3\nshot first.png\nclose\n", options);
+  ASSERT_EQ(run.shots.count("first.png"), 1u);
+  const vpc::Picture& shot = run.shots.at("first.png");
+
+  ScreenModel model;
+  model.noise();
+  model.logo();
+  model.text(12, 5, 200, "Apply for...");
+  model.text(40, 380, 200, kCreditLine);
+  model.text(12, 70, 240, "Enter your handle:");
+  model.empty_field(20, 82, 15);
+  expect_screen("apply-first", shot, model);
+
+  // The static half of the palette: grey (10,10,10) at 128 up to (40,63,63) at 255.
+  EXPECT_EQ(shot.palette[0], (vpc::Rgb6{0, 0, 0}));
+  EXPECT_EQ(shot.palette[128], (vpc::Rgb6{10, 10, 10}));
+  EXPECT_EQ(shot.palette[255], (vpc::Rgb6{40, 63, 63}));
+}
+
+TEST(ApplyScreens, TheClosingScreen) {
+  TempDir dir;
+  HeadlessOptions options;
+  options.directory = dir.path();
+  const std::string script = std::string(kAnswers) + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
+  const HeadlessRun run = run_script(apply_main, script, options);
+  EXPECT_EQ(run.output, "Info saved!\r\n");
+  ASSERT_EQ(run.shots.count("closing.png"), 1u);
+
+  ScreenModel model;
+  model.noise();  // the form's backdrop, covered by the closing screen's
+  model.noise();
+  model.logo();
+  const std::vector<std::pair<int, std::string>> lines = {
+      {160, "Thanks... now you must send us"},
+      {170, "the file \"Zed_2_th.APP\"."},
+      {190, "If you live in argentina"},
+      {200, "(or you are a rich man)"},
+      {210, "then call to mlox and"},
+      {220, "upload it."},
+      {230, "Phone is: " + std::string(kHomeBoardNumber)},
+      {250, "If you are poor and live "},
+      {260, "outside then send it via "},
+      {270, "email to " + std::string(kGroupEmail) + " "},
+      {320, "     Press any key to quit..."},
+  };
+  for (const auto& [y, text] : lines) model.text(12, y, 240, text);
+  expect_screen("apply-closing", run.shots.at("closing.png"), model);
+}
+
+TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
+  TempDir dir;
+  HeadlessOptions options;
+  options.directory = dir.path();
+  const HeadlessRun run = run_script(apply_main, std::string(kAnswers) + "shot save.png\nclose\n", options);
+  ASSERT_EQ(run.shots.count("save.png"), 1u);
+  const vpc::Picture& shot = run.shots.at("save.png");
+  // The question's glyphs and shadow, 35 characters from x = 12 to 292, over whatever the
+  // backdrop holds; only pixels the text itself decides are compared.
+  const std::string question = "Save the info? (Zed_2_th.APP) (Y/N)";
+  ASSERT_EQ(question.size(), 35u);
+  for (size_t i = 0; i < question.size(); ++i)
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 8; ++j) {
+        const auto c = static_cast<uint8_t>(question[i]);
+        if (((assets::rom_font_8x8[c * 8 + r] >> (7 - j)) & 1) == 0) continue;
+        const int x = 12 + 8 * static_cast<int>(i) + j;
+        ASSERT_EQ(pixel(shot, x, 364 + r), 240 - 3 * r) << "character " << i << " (" << x << ")";
+      }
+  for (int b = 0; b < 8; ++b)
+    for (int a = 0; a < 8; ++a) ASSERT_EQ(pixel(shot, 300 + a, 364 + b), 180 - 5 * b);
+}
+
+}  // namespace
