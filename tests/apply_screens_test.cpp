@@ -102,6 +102,18 @@ void expect_screen(const std::string& name, const vpc::Picture& actual, const Sc
                 << expected_path << (error.empty() ? "" : " (" + error + ")");
 }
 
+// The form screen as it waits for the handle.
+ScreenModel first_screen_model() {
+  ScreenModel model;
+  model.noise();
+  model.logo();
+  model.text(12, 5, 200, "Apply for...");
+  model.text(40, 380, 200, kCreditLine);
+  model.text(12, 70, 240, "Enter your handle:");
+  model.empty_field(20, 82, 15);
+  return model;
+}
+
 const char* kAnswers =
     "type Zed_2 the great\nkey Enter\ntype Zed\nkey Enter\ntype AR\nkey Enter\n"
     "type 1\nkey Enter\ntype 2\nkey Enter\ntype z@z\nkey Enter\ntype fun\nkey Enter\n"
@@ -116,13 +128,7 @@ TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
   ASSERT_EQ(run.shots.count("first.png"), 1u);
   const vpc::Picture& shot = run.shots.at("first.png");
 
-  ScreenModel model;
-  model.noise();
-  model.logo();
-  model.text(12, 5, 200, "Apply for...");
-  model.text(40, 380, 200, kCreditLine);
-  model.text(12, 70, 240, "Enter your handle:");
-  model.empty_field(20, 82, 15);
+  const ScreenModel model = first_screen_model();
   expect_screen("apply-first", shot, model);
 
   // The static half of the palette: grey (10,10,10) at 128 up to (40,63,63) at 255.
@@ -182,6 +188,30 @@ TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
       }
   for (int b = 0; b < 8; ++b)
     for (int a = 0; a < 8; ++a) ASSERT_EQ(pixel(shot, 300 + a, 364 + b), 180 - 5 * b);
+}
+
+TEST(ApplyScreens, TicksBetweenPortWritesSplitNoPaletteEntry) {
+  // A tick after every port write of the start-up: the ramps must still come out whole,
+  // and the picture the same as without ticks.
+  TempDir dir;
+  HeadlessOptions options;
+  options.directory = dir.path();
+  options.tick_after_each_port_write = true;
+  const HeadlessRun run = run_script(apply_main, "shot first.png\nclose\n", options);
+  ASSERT_EQ(run.shots.count("first.png"), 1u);
+  const vpc::Picture& shot = run.shots.at("first.png");
+  EXPECT_GT(run.result.ticks, 100000u);
+  for (int i = 128; i <= 255; ++i) {
+    const int d = i - 128;
+    const vpc::Rgb6 want{static_cast<uint8_t>(10 + 30 * d / 127),
+                         static_cast<uint8_t>(10 + 53 * d / 127),
+                         static_cast<uint8_t>(10 + 53 * d / 127)};
+    ASSERT_EQ(shot.palette[static_cast<size_t>(i)], want) << "entry " << i;
+  }
+  EXPECT_EQ(shot.palette[0], (vpc::Rgb6{0, 0, 0}));
+
+  const ScreenModel model = first_screen_model();
+  expect_screen("apply-first-ticked", shot, model);
 }
 
 }  // namespace
