@@ -51,7 +51,9 @@ CountedString labelled(std::string_view label, const CountedString& answer) {
   return line;
 }
 
-CountedString repeated(char c, size_t n) { return CountedString::from(std::string(n, c)); }
+CountedString repeated(char c, size_t n) {
+  return CountedString::from(std::string(n, c));
+}
 
 void write_line(uint16_t handle, const uint8_t* chars, size_t length) {
   uint8_t buffer[255 + 2];

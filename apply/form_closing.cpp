@@ -9,8 +9,12 @@
 
 namespace {
 
-void say(uint16_t y, const CountedString& text) { draw_text_shadowed(12, y, 240, 1, text); }
-void say(uint16_t y, std::string_view text) { say(y, CountedString::from(text)); }
+void say(uint16_t y, const CountedString& text) {
+  draw_text_shadowed(12, y, 240, 1, text);
+}
+void say(uint16_t y, std::string_view text) {
+  say(y, CountedString::from(text));
+}
 
 }  // namespace
 

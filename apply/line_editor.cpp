@@ -19,10 +19,14 @@ struct Field {
 };
 Field field;
 
-bool accepted(uint8_t key) { return key == kBackspace || key == kEnter || (key >= 32 && key <= 127); }
+bool accepted(uint8_t key) {
+  return key == kBackspace || key == kEnter || (key >= 32 && key <= 127);
+}
 
 // Left edge of cell i (from 1). The field lies on the screen, so this is 0..319.
-uint16_t cell_x(unsigned i) { return static_cast<uint16_t>(field.x + 8 * (static_cast<int>(i) - 1)); }
+uint16_t cell_x(unsigned i) {
+  return static_cast<uint16_t>(field.x + 8 * (static_cast<int>(i) - 1));
+}
 
 void draw_field_char(unsigned i, uint8_t colour) {
   CountedString one;
@@ -37,7 +41,8 @@ void draw_blank_cell(uint8_t i) {
   const uint16_t left = cell_x(i);
   for (unsigned a = 0; a < 8; ++a)
     for (unsigned b = 0; b < 8; ++b)
-      plot_planar(static_cast<uint16_t>(left + a), static_cast<uint16_t>(field.y + static_cast<int>(b)),
+      plot_planar(static_cast<uint16_t>(left + a),
+                  static_cast<uint16_t>(field.y + static_cast<int>(b)),
                   static_cast<uint8_t>(kBlankTop - 5 * b));
 }
 

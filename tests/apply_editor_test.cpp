@@ -54,7 +54,9 @@ EditRun run_editor(int16_t x, int16_t y, uint8_t max_len, const std::vector<uint
   return run;
 }
 
-std::vector<uint8_t> keys_of(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> keys_of(const std::string& s) {
+  return {s.begin(), s.end()};
+}
 
 TEST(ApplyLineEditor, KeyRules) {
   struct Case {
@@ -71,8 +73,11 @@ TEST(ApplyLineEditor, KeyRules) {
       {"backspace takes the last character", 5, keys_of("abc\b\bd\r"), "ad", {}},
       {"backspace to empty, then Enter waits", 5, keys_of("a\b\rb\r"), "b", {}},
       {"a full field replaces its last character", 3, keys_of("abcde\r"), "abe", {}},
-      {"a full field of 30", 30, keys_of(std::string(31, 'w') + "!\r"),
-       std::string(29, 'w') + "!", {}},
+      {"a full field of 30",
+       30,
+       keys_of(std::string(31, 'w') + "!\r"),
+       std::string(29, 'w') + "!",
+       {}},
       {"max_len 1: each key replaces the one character", 1, keys_of("xyz\r"), "z", {}},
       {"max_len 1: backspace, Enter, then a key", 1, keys_of("N\b\rY\r"), "Y", {}},
       {"blanks are kept, nothing trimmed", 5, keys_of("   \r"), "   ", {}},
@@ -83,8 +88,8 @@ TEST(ApplyLineEditor, KeyRules) {
        5,
        {0, 9, 27, 1, 7, 10, 12, 14, 31, 128, 164, 200, 255, 'k', 0, 13},
        "k",
-       {false, false, false, false, false, false, false, false, false, false, false, false,
-        false, true, false, true}},
+       {false, false, false, false, false, false, false, false, false, false, false, false, false,
+        true, false, true}},
   };
   for (const Case& c : cases) {
     const EditRun run = run_editor(20, 82, c.max_len, c.keys);

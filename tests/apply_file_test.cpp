@@ -17,7 +17,9 @@
 
 namespace {
 
-CountedString cs(const std::string& s) { return CountedString::from(s); }
+CountedString cs(const std::string& s) {
+  return CountedString::from(s);
+}
 
 TEST(ApplyFileStem, FirstEightCharactersWithOnlyDigitsLettersAndUnderscore) {
   struct Case {
@@ -35,11 +37,14 @@ TEST(ApplyFileStem, FirstEightCharactersWithOnlyDigitsLettersAndUnderscore) {
       {"09azAZ_", "09azAZ_"},
       {"/:@[`{", "______"},  // the neighbours of the digit and letter ranges
       {"a-b+c!d?", "a_b_c_d_"},
-      {"\x7f" "x\x80\xA4\xFF", "_x___"},
+      {"\x7f"
+       "x\x80\xA4\xFF",
+       "_x___"},
       {"Dr. Who", "Dr__Who"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(std::string(file_stem(cs(c.handle)).view()), c.stem) << "handle \"" << c.handle << "\"";
+    EXPECT_EQ(std::string(file_stem(cs(c.handle)).view()), c.stem)
+        << "handle \"" << c.handle << "\"";
 }
 
 FormAnswers sample_answers() {
@@ -106,8 +111,8 @@ TEST(ApplyApplicationFile, TheWholeFileByteForByte) {
   EXPECT_EQ(file, want);
   // The same in numbers, so that a mismatch can be found.
   // Line lengths with CR LF: the banner, the title and the rules, then the answer lines.
-  EXPECT_EQ(file.size(), 11u * 80 + 21 + 22 + 82 + 21 + 38 + 20 + 23 + 11 + 30 + 33 + 19 + 13 +
-                             27 + 13 + 13 + 82);
+  EXPECT_EQ(file.size(), 11u * 80 + 21 + 22 + 82 + 21 + 38 + 20 + 23 + 11 + 30 + 33 + 19 + 13 + 27 +
+                             13 + 13 + 82);
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 27);
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "blue_sky.APP");
 }
@@ -178,8 +183,7 @@ TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
     TestPc pc(config);
     exit_procedure_ran = false;
     const int status = pc.run([&] {
-      for (int i = 0; i < c.open_before; ++i)
-        dos_create("OPEN" + std::to_string(i) + ".TMP");
+      for (int i = 0; i < c.open_before; ++i) dos_create("OPEN" + std::to_string(i) + ".TMP");
       set_exit_procedure([] { exit_procedure_ran = true; });
       write_application_file(sample_answers());
       ADD_FAILURE() << "returned";

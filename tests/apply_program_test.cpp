@@ -15,9 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kFirstAnswers = {
-    "Zed_2",    "Zed Zedowski", "Argentina", "555-0101", "555-0102", "zed@bbs.ar",
-    "for fame", "Tango 98",     "none",      "hola",     "que tal",  "chau"};
+const std::vector<std::string> kFirstAnswers = {"Zed_2",    "Zed Zedowski", "Argentina", "555-0101",
+                                                "555-0102", "zed@bbs.ar",   "for fame",  "Tango 98",
+                                                "none",     "hola",         "que tal",   "chau"};
 const std::vector<std::string> kSecondAnswers = {
     "blue.sky 42", "Ana Sky", "Uruguay", "(02) 555 77", "none yet", "ana@adinet.com.uy",
     "pixels",      "Milonga", "Pulse",   "one",         "  ",       "3"};
@@ -28,7 +28,9 @@ std::string type_answers(const std::vector<std::string>& answers) {
   for (const std::string& a : answers) script += "type " + a + "\nkey Enter\n";
   return script;
 }
-std::string answer(const std::string& letter) { return "type " + letter + "\nkey Enter\n"; }
+std::string answer(const std::string& letter) {
+  return "type " + letter + "\nkey Enter\n";
+}
 
 // The .APP file of a set of answers, built from the file's layout.
 std::string expected_file(const std::vector<std::string>& a) {
@@ -38,9 +40,9 @@ std::string expected_file(const std::vector<std::string>& a) {
   file += "\xC4\xC4 Vorkelan 98 " + std::string(9, '\xC4') + "=[APPLY!]=-" +
           std::string(43, '\xC4') + "\r\n";
   file += "Vorkelan Apply form\r\n~~~ ~~~~~ ~~~~~ ~~~~\r\n" + std::string(80, '-') + "\r\n";
-  const char* labels[] = {"Handle: ", "Name: ",      "Country: ", "Phono: ",
-                          "Data: ",   "Mail: ",      "Reason: ",  "Best Rel.: ",
-                          "Groups : ", "comments: ", "          ", "          "};
+  const char* labels[] = {
+      "Handle: ", "Name: ",      "Country: ", "Phono: ",    "Data: ",     "Mail: ",
+      "Reason: ", "Best Rel.: ", "Groups : ", "comments: ", "          ", "          "};
   for (size_t i = 0; i < 12; ++i) file += labels[i] + a[i] + "\r\n";
   return file + std::string(80, '-') + "\r\n";
 }
@@ -65,8 +67,8 @@ void expect_clean_end(const HeadlessRun& run, const char* what) {
 
 TEST(ApplyProgram, AConfirmedApplicationIsSavedAfterTheLastKey) {
   TempDir dir;
-  const HeadlessRun run = run_in(dir, type_answers(kFirstAnswers) + answer("y") + answer("Y") +
-                                          "wait 5\nkey Space\n");
+  const HeadlessRun run =
+      run_in(dir, type_answers(kFirstAnswers) + answer("y") + answer("Y") + "wait 5\nkey Space\n");
   EXPECT_EQ(run.result.status, 0);
   EXPECT_EQ(run.output, "Info saved!\r\n");
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"Zed_2.APP"});
@@ -85,9 +87,9 @@ TEST(ApplyProgram, NoFileUntilTheKeyOnTheClosingScreen) {
 
 TEST(ApplyProgram, NoAtTheConfirmationAsksEverythingAgain) {
   TempDir dir;
-  const std::string script = type_answers(kFirstAnswers) + answer("n") + "wait 1\nshot again.png\n" +
-                             type_answers(kSecondAnswers) + answer("Y") + answer("y") +
-                             "key Enter\n";
+  const std::string script = type_answers(kFirstAnswers) + answer("n") +
+                             "wait 1\nshot again.png\n" + type_answers(kSecondAnswers) +
+                             answer("Y") + answer("y") + "key Enter\n";
   const HeadlessRun run = run_in(dir, script);
   EXPECT_EQ(run.result.status, 0);
   EXPECT_EQ(run.output, "Info saved!\r\n");
@@ -101,7 +103,8 @@ TEST(ApplyProgram, NoAtTheConfirmationAsksEverythingAgain) {
   const vpc::Picture& p = run.shots.at("again.png");
   for (int x = 20; x < 20 + 15 * 8; ++x)
     for (int b = 0; b < 8; ++b)
-      ASSERT_EQ(pixel(p, x, 82 + b), 180 - 5 * b) << "handle field at (" << x << ", " << 82 + b << ")";
+      ASSERT_EQ(pixel(p, x, 82 + b), 180 - 5 * b)
+          << "handle field at (" << x << ", " << 82 + b << ")";
   // "Z" of "Zed Zedowski": its top row is ink, in entry 124.
   int finished_ink = 0;
   for (int x = 20; x < 28; ++x) finished_ink += pixel(p, x, 106) == 124;

@@ -87,7 +87,8 @@ void expect_screen(const std::string& name, const vpc::Picture& actual, const Sc
   while (first < expected.size() && actual.indices[first] == expected[first]) ++first;
   if (first == expected.size()) return;
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorkelan-apply-screens";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / "vorkelan-apply-screens";
   std::filesystem::create_directories(dir);
   png::IndexedImage image = to_indexed_image(actual);
   std::string error;
@@ -141,7 +142,8 @@ TEST(ApplyScreens, TheClosingScreen) {
   TempDir dir;
   HeadlessOptions options;
   options.directory = dir.path();
-  const std::string script = std::string(kAnswers) + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
+  const std::string script =
+      std::string(kAnswers) + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
   const HeadlessRun run = run_script(apply_main, script, options);
   EXPECT_EQ(run.output, "Info saved!\r\n");
   ASSERT_EQ(run.shots.count("closing.png"), 1u);
@@ -171,7 +173,8 @@ TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
   TempDir dir;
   HeadlessOptions options;
   options.directory = dir.path();
-  const HeadlessRun run = run_script(apply_main, std::string(kAnswers) + "shot save.png\nclose\n", options);
+  const HeadlessRun run =
+      run_script(apply_main, std::string(kAnswers) + "shot save.png\nclose\n", options);
   ASSERT_EQ(run.shots.count("save.png"), 1u);
   const vpc::Picture& shot = run.shots.at("save.png");
   // The question's glyphs and shadow, 35 characters from x = 12 to 292, over whatever the

@@ -28,8 +28,8 @@ void fill_background() {
 
 // What a shadowed text at (x, y) must leave at (px, py): the ink colour of the glyph row
 // where a character has ink, else the shadow where one lies, else the background.
-uint8_t expected_text_pixel(int x, int y, uint8_t top_colour, bool shadow,
-                            const std::string& text, int px, int py) {
+uint8_t expected_text_pixel(int x, int y, uint8_t top_colour, bool shadow, const std::string& text,
+                            int px, int py) {
   for (size_t i = 0; i < text.size(); ++i) {
     const int cx = x + 8 * static_cast<int>(i);
     const int r = py - y, j = px - cx;
@@ -67,7 +67,9 @@ TEST(ApplyShadowedText, GlyphRowsFallByThreeFromTheFlooredColour) {
                                    {42, 42},   {41, 42},   {0, 42},    {43, 43}};
   for (const Case& c : cases) {
     TestPc pc;
-    const std::string text = "\x08" "Ag";
+    const std::string text =
+        "\x08"
+        "Ag";
     pc.run([&] {
       fill_background();
       draw_text_shadowed(100, 50, c.colour, 0, CountedString::from(text));
@@ -85,7 +87,9 @@ TEST(ApplyShadowedText, ShadowLiesUnderTheInkOfTheSameString) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {12, 5, 1, "Apply for..."}, {0, 0, 0xFF, "\x08\x08\x08"}, {300, 380, 2, "WM"},
+      {12, 5, 1, "Apply for..."},
+      {0, 0, 0xFF, "\x08\x08\x08"},
+      {300, 380, 2, "WM"},
       {40, 200, 1, "#@%&"},
   };
   for (const Case& c : cases) {
