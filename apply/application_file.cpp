@@ -1,5 +1,7 @@
 #include "apply/application_file.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "assets/assets.h"

@@ -1,5 +1,7 @@
 #include "apply/apply_main.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "apply/application_file.h"
