@@ -1,5 +1,6 @@
 #include "info/info_main.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -21,32 +22,36 @@ constexpr uint8_t kEsc = 1;
 constexpr uint8_t kFirstIgnored = 90;  // release codes and the E0h prefix are all above
 constexpr uint8_t kWriteFault = 101;   // the device took fewer bytes than were written
 constexpr uint8_t kCriticalErrorBase = 150;
+// Where each farewell line is written in the program, as an error report names it.
 constexpr FarPtr kFarewellSite{0x0000, 0x01F6};
+constexpr FarPtr kCreditsSite{0x0000, 0x0213};
 
 constexpr std::string_view kFarewell = "..::vorkelan 98::..  kicking asess in 1998!";
 constexpr std::string_view kCredits = "info viewer coded by Pampero of vorkelan, Argentina 1998";
 
 int16_t current_page = 1;
 
-// One line and CR LF to standard output; a write that fails ends the program.
-void write_line(std::string_view text) {
+// One line and CR LF to standard output; a write that fails ends the program with the
+// error number DOS reports, or with 101 when the device took fewer bytes.
+void write_line(std::string_view text, FarPtr site) {
   uint8_t line[80];
-  const size_t n = text.size();
+  const size_t n = std::min(text.size(), sizeof line - 2);
   std::memcpy(line, text.data(), n);
   line[n] = '\r';
   line[n + 1] = '\n';
   const DosResult result = dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
   if (!result.ok) {
-    const uint16_t number = result.device_error ? kCriticalErrorBase + result.error : result.error;
-    fatal_error(static_cast<uint8_t>(number), kFarewellSite);
+    const auto number = static_cast<uint16_t>(
+        result.device_error ? kCriticalErrorBase + result.error : result.error);
+    fatal_error(static_cast<uint8_t>(number), site);
   }
-  if (result.value < n + 2) fatal_error(kWriteFault, kFarewellSite);
+  if (result.value < n + 2) fatal_error(kWriteFault, site);
 }
 
 [[noreturn]] void end_program() {
   set_video_mode(0x03);
-  write_line(kFarewell);
-  write_line(kCredits);
+  write_line(kFarewell, kFarewellSite);
+  write_line(kCredits, kCreditsSite);
   release_page_buffers();
   dos_exit(0);
 }
