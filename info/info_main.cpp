@@ -57,7 +57,9 @@ void write_line(std::string_view text, FarPtr site) {
 }
 
 // Ctrl-Break, which is what closing the window sends: leave as Esc does.
-void on_break() { end_program(); }
+void on_break() {
+  end_program();
+}
 
 // Composes the page on screen and its neighbour, animates between them and shows the
 // neighbour still, as the animation brought it in.

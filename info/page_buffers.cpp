@@ -48,7 +48,9 @@ void release_page_buffers() {
   work_buffer = page_from = page_to = logo_copy = nullptr;
 }
 
-void clear_work() { std::memset(work_buffer, 0, kPageBytes); }
+void clear_work() {
+  std::memset(work_buffer, 0, kPageBytes);
+}
 
 void fill_backdrop() {
   uint8_t* pixel = work_buffer;
@@ -63,7 +65,9 @@ void fill_backdrop() {
   }
 }
 
-void store_page(uint8_t* target) { std::memcpy(target, work_buffer, kPageBytes); }
+void store_page(uint8_t* target) {
+  std::memcpy(target, work_buffer, kPageBytes);
+}
 
 void present_work() {
   for (uint16_t r = 0; r < kLogoHeight; ++r)
@@ -71,8 +75,8 @@ void present_work() {
                  kLogoWidth);
   for (uint32_t offset = 0; offset < kPageBytes; offset += 4) {
     const uint8_t* b = work_buffer + offset;  // four bytes, lowest address lowest
-    const uint32_t value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                           uint32_t{b[3]} << 24;
+    const uint32_t value =
+        uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
     poke32(kDisplaySegment, static_cast<uint16_t>(offset), value);
   }
 }

@@ -60,16 +60,16 @@ void fill_ramp_background() {
 }
 
 void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16_t x_right,
-               int16_t bottom_right, int16_t height_left, int16_t height_right,
-               int16_t src_width, int16_t src_last_row) {
+               int16_t bottom_right, int16_t height_left, int16_t height_right, int16_t src_width,
+               int16_t src_last_row) {
   const auto width = static_cast<int16_t>(x_right - x_left);
   if (width < 1) return;  // no column to draw, and no division by zero
   const auto bottom_rise = static_cast<int16_t>(bottom_left - bottom_right);
   const auto top_fall = static_cast<int16_t>((height_left - height_right) - bottom_rise);
   const auto top_left = static_cast<int16_t>(bottom_left - height_left);  // row above k = 1
   // Source columns per drawn column, in hundredths, truncated first.
-  const auto column_step = static_cast<uint16_t>(100u * static_cast<uint16_t>(src_width) /
-                                                 static_cast<uint16_t>(width));
+  const auto column_step =
+      static_cast<uint16_t>(100u * static_cast<uint16_t>(src_width) / static_cast<uint16_t>(width));
   for (int16_t c = width; c >= 1; --c) {
     const auto x = static_cast<int16_t>(x_left + c);
     if (x < 0 || x >= static_cast<int16_t>(kPageWidth)) continue;
@@ -85,7 +85,8 @@ void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16
       const auto y = static_cast<int16_t>(top + k);
       if (y < 0 || y >= static_cast<int16_t>(kPageHeight)) continue;  // never in a turn
       const uint16_t sy = from_hundredths(row_step, k);
-      work_buffer[y * kPageWidth + x] = source[uint32_t{sy} * static_cast<uint16_t>(src_width) + sx];
+      work_buffer[y * kPageWidth + x] =
+          source[uint32_t{sy} * static_cast<uint16_t>(src_width) + sx];
     }
   }
 }

@@ -37,8 +37,8 @@ void fill_ramp_background();
 // Columns outside 0..319 are not drawn. The arithmetic is signed 16-bit with truncating
 // division, and the source scale factors are truncated in hundredths first.
 void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16_t x_right,
-               int16_t bottom_right, int16_t height_left, int16_t height_right,
-               int16_t src_width, int16_t src_last_row);
+               int16_t bottom_right, int16_t height_left, int16_t height_right, int16_t src_width,
+               int16_t src_last_row);
 
 // The BIOS tick count, read as its low word and then its high word.
 uint32_t read_tick_count();

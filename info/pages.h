@@ -16,7 +16,9 @@ struct LineStyle {
   friend bool operator==(const LineStyle&, const LineStyle&) = default;
 };
 inline constexpr LineStyle kTitleStyle{true, 0};
-constexpr LineStyle ink(uint8_t colour) { return LineStyle{false, colour}; }
+constexpr LineStyle ink(uint8_t colour) {
+  return LineStyle{false, colour};
+}
 
 struct PageLine {
   uint16_t x;

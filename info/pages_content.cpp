@@ -15,9 +15,12 @@ enum class Standing { kCoordinator, kNormal, kSlow };
 
 constexpr LineStyle style_of(Standing standing) {
   switch (standing) {
-    case Standing::kCoordinator: return kTitleStyle;
-    case Standing::kNormal: return ink(160);
-    case Standing::kSlow: return ink(120);
+    case Standing::kCoordinator:
+      return kTitleStyle;
+    case Standing::kNormal:
+      return ink(160);
+    case Standing::kSlow:
+      return ink(120);
   }
   return ink(160);
 }
@@ -153,8 +156,8 @@ struct MemberBoard {
 };
 
 constexpr MemberBoard kMemberBoards[] = {
-    {70, "Arrabal", "oi.44i.o953", "24HRS"},  {85, "Bondi", "oi.7o2.3318", "24/o7"},
-    {100, "Mufa", "o21.25.76o4", "24/o7"},    {115, "Chamuyo", "o4i.39.o287", "24/o7"},
+    {70, "Arrabal", "oi.44i.o953", "24HRS"}, {85, "Bondi", "oi.7o2.3318", "24/o7"},
+    {100, "Mufa", "o21.25.76o4", "24/o7"},   {115, "Chamuyo", "o4i.39.o287", "24/o7"},
     {130, "Yeta", "o6i.23.5o49", "24/o7"},
 };
 
@@ -205,14 +208,23 @@ PageLayout internet_page() {
 
 PageLayout page_layout(uint8_t page) {
   switch (page) {
-    case 1: return gfx_page();
-    case 2: return muzak_page();
-    case 3: return coding_page();
-    case 4: return courriers_page();
-    case 5: return headquarters_page();
-    case 6: return member_boards_page();
-    case 7: return releases_page();
-    case 8: return internet_page();
-    default: return PageLayout{};
+    case 1:
+      return gfx_page();
+    case 2:
+      return muzak_page();
+    case 3:
+      return coding_page();
+    case 4:
+      return courriers_page();
+    case 5:
+      return headquarters_page();
+    case 6:
+      return member_boards_page();
+    case 7:
+      return releases_page();
+    case 8:
+      return internet_page();
+    default:
+      return PageLayout{};
   }
 }

@@ -24,7 +24,9 @@ bool ink(uint8_t code, int row, int column) {
   return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
 }
 
-uint8_t checker_base(uint32_t i) { return (i % 320 / 32 + i / 320 / 20) % 2 == 0 ? 25 : 45; }
+uint8_t checker_base(uint32_t i) {
+  return (i % 320 / 32 + i / 320 / 20) % 2 == 0 ? 25 : 45;
+}
 bool is_backdrop(const std::vector<uint8_t>& page, uint32_t i) {
   return page[i] >= checker_base(i) && page[i] <= checker_base(i) + 9;
 }
@@ -36,7 +38,8 @@ void with_buffers(const std::function<void()>& body) {
     begin_program();
     obtain_page_buffers();
     body();
-  }), 0);
+  }),
+            0);
 }
 
 TEST(InfoCompose, NoOtherPageNumberTouchesAnything) {

@@ -22,7 +22,8 @@ void with_buffers(const std::function<void()>& body) {
     begin_program();
     obtain_page_buffers();
     body();
-  }), 0);
+  }),
+            0);
 }
 
 // Which source pixel each screen pixel shows after one warp (-1: not drawn).
@@ -78,13 +79,16 @@ Probe probe(const Trapezoid& g) {
   return p;
 }
 
-std::string name(char side, int n) { return std::string(1, side) + "(" + std::to_string(n) + ")"; }
+std::string name(char side, int n) {
+  return std::string(1, side) + "(" + std::to_string(n) + ")";
+}
 
 TEST(InfoPageTurn, TheRampGivesRowYTheValueYHalved) {
   with_buffers([] {
     std::fill_n(work_buffer, kPageBytes, uint8_t{200});
     fill_ramp_background();
-    for (uint32_t i = 0; i < kPageBytes; ++i) ASSERT_EQ(work_buffer[i], i / 320 / 2) << "byte " << i;
+    for (uint32_t i = 0; i < kPageBytes; ++i)
+      ASSERT_EQ(work_buffer[i], i / 320 / 2) << "byte " << i;
   });
 }
 
@@ -106,14 +110,14 @@ TEST(InfoPageTurn, ColumnsSpanTheRowsOfTheirGeometry) {
     char side;
     int16_t n;
     int x;
-    int top, bottom;     // -1, -1: the column is not drawn
-    int source_column;   // -1: not checked
+    int top, bottom;    // -1, -1: the column is not drawn
+    int source_column;  // -1: not checked
   };
   const Case cases[] = {
-      {'L', 8, 0, 0, 199, -1},    {'L', 8, 160, 48, 167, -1},  {'L', 1, 0, 4, 197, 15},
-      {'L', 1, 20, 90, 139, 319}, {'L', 1, 21, -1, -1, -1},    {'R', 8, 141, 48, 167, -1},
-      {'R', 8, 319, 0, 199, -1}, {'R', 8, 140, -1, -1, -1},   {'R', 1, 0, -1, -1, -1},
-      {'R', 1, 1, 6, 195, -1},    {'R', 16, 300, -1, -1, -1},  {'R', 16, 319, 0, 199, 319},
+      {'L', 8, 0, 0, 199, -1},    {'L', 8, 160, 48, 167, -1}, {'L', 1, 0, 4, 197, 15},
+      {'L', 1, 20, 90, 139, 319}, {'L', 1, 21, -1, -1, -1},   {'R', 8, 141, 48, 167, -1},
+      {'R', 8, 319, 0, 199, -1},  {'R', 8, 140, -1, -1, -1},  {'R', 1, 0, -1, -1, -1},
+      {'R', 1, 1, 6, 195, -1},    {'R', 16, 300, -1, -1, -1}, {'R', 16, 319, 0, 199, 319},
   };
   with_buffers([&] {
     for (const Case& c : cases) {
@@ -200,14 +204,17 @@ std::vector<vpc::Picture> frames_of(void (*turn)(), uint32_t* ticks) {
 }
 
 bool under_logo(int x, int y) {
-  return x >= 50 && x <= 261 && y >= 5 && y <= 28 && assets::logo_image[(y - 5) * 212 + x - 50] != 0;
+  return x >= 50 && x <= 261 && y >= 5 && y <= 28 &&
+         assets::logo_image[(y - 5) * 212 + x - 50] != 0;
 }
 
 // Checks that a frame shows `value` in geometry side(n) over the ramp, with the logo.
-void expect_frame(const vpc::Picture& f, char side, int n, uint8_t value, const std::string& where) {
+void expect_frame(const vpc::Picture& f, char side, int n, uint8_t value,
+                  const std::string& where) {
   auto expect_at = [&](int x, int y, int expected, const char* what) {
     if (x < 0 || x > 319 || under_logo(x, y)) return;
-    EXPECT_EQ(int(pixel(f, x, y)), expected) << where << ": " << what << " (" << x << ", " << y << ")";
+    EXPECT_EQ(int(pixel(f, x, y)), expected)
+        << where << ": " << what << " (" << x << ", " << y << ")";
   };
   if (side == 'L') {
     expect_at(20 * n, 96 - 6 * n, value, "top of the free edge");

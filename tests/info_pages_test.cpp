@@ -19,7 +19,9 @@
 
 namespace {
 
-std::string text_of(const CountedString& s) { return std::string(s.view()); }
+std::string text_of(const CountedString& s) {
+  return std::string(s.view());
+}
 
 std::string field(const std::string& row, size_t first, size_t width) {
   return first >= row.size() ? std::string() : row.substr(first, width);
@@ -32,7 +34,9 @@ bool padded(const std::string& f, const std::string& value, char fill) {
 }
 
 // The leading run of a field up to the first fill character.
-std::string leading(const std::string& f, char fill) { return f.substr(0, f.find(fill)); }
+std::string leading(const std::string& f, char fill) {
+  return f.substr(0, f.find(fill));
+}
 
 bool is_number_group(const std::string& g) {
   return !g.empty() && g.find_first_not_of("0123456789oi+") == std::string::npos;
@@ -155,19 +159,16 @@ Expected line(uint16_t y, LineStyle style, std::string text, uint16_t x = 0) {
   return Expected{x, y, style, std::move(text), nullptr};
 }
 Expected roster(uint16_t y, LineStyle style, std::string status, std::string speciality) {
-  return Expected{0, y, style, "", [=](const std::string& r) {
-                    return roster_fault(r, status, speciality);
-                  }};
+  return Expected{0, y, style, "",
+                  [=](const std::string& r) { return roster_fault(r, status, speciality); }};
 }
 Expected board(uint16_t y, LineStyle style, std::string tag, std::string hours, bool off = false) {
-  return Expected{0, y, style, "", [=](const std::string& r) {
-                    return board_fault(r, tag, hours, off);
-                  }};
+  return Expected{0, y, style, "",
+                  [=](const std::string& r) { return board_fault(r, tag, hours, off); }};
 }
 Expected member_board(uint16_t y, std::string hours) {
-  return Expected{0, y, ink(170), "", [=](const std::string& r) {
-                    return member_board_fault(r, hours);
-                  }};
+  return Expected{0, y, ink(170), "",
+                  [=](const std::string& r) { return member_board_fault(r, hours); }};
 }
 Expected release(uint16_t y, std::string date, size_t length = 0, bool by_division = false) {
   return Expected{0, y, ink(170), "", [=](const std::string& r) {
@@ -175,9 +176,8 @@ Expected release(uint16_t y, std::string date, size_t length = 0, bool by_divisi
                   }};
 }
 Expected contact(uint16_t y, std::string service) {
-  return Expected{0, y, ink(170), "", [=](const std::string& r) {
-                    return contact_fault(r, service);
-                  }};
+  return Expected{0, y, ink(170), "",
+                  [=](const std::string& r) { return contact_fault(r, service); }};
 }
 
 const std::string kHeader = "Handle       Country   status   what?";
@@ -225,7 +225,9 @@ const std::vector<std::vector<Expected>>& expected_pages() {
   return pages;
 }
 
-std::string style_name(LineStyle s) { return s.title ? "title" : std::to_string(s.colour); }
+std::string style_name(LineStyle s) {
+  return s.title ? "title" : std::to_string(s.colour);
+}
 
 TEST(InfoPageRows, FormattingHelpersFillAndAlign) {
   struct Case {
@@ -261,7 +263,8 @@ TEST(InfoPageRows, FormattingHelpersFillAndAlign) {
        " Short.....whq...+54.1.2..........24HRS"},
       {"board row, nine", [] { return board_row("NineChars", "bghq", "+1", "2", "24/24"); },
        " NineChars.bghq..+1.2.............24/24"},
-      {"board row, long name", [] { return board_row("TenCharsXY", "sahq", "+54", "off.line", "23/o7"); },
+      {"board row, long name",
+       [] { return board_row("TenCharsXY", "sahq", "+54", "off.line", "23/o7"); },
        " TenCharsXY.sahq.+54.off.line.....23/o7"},
       {"member board row", [] { return member_board_row("Bar", "oi.23", "24/o7"); },
        "Bar.....oi.23..........argentina..24/o7"},
@@ -303,7 +306,8 @@ TEST_F(InfoPageLayout, EveryLineHasItsPlaceStyleAndText) {
       EXPECT_EQ(got.y, want[i].y) << where;
       EXPECT_EQ(style_name(got.style), style_name(want[i].style)) << where;
       if (want[i].row) {
-        EXPECT_EQ(want[i].row(text_of(got.text)), "") << where << ": \"" << text_of(got.text) << "\"";
+        EXPECT_EQ(want[i].row(text_of(got.text)), "")
+            << where << ": \"" << text_of(got.text) << "\"";
       } else {
         EXPECT_EQ(text_of(got.text), want[i].text) << where;
       }

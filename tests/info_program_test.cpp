@@ -86,9 +86,11 @@ TEST(InfoProgram, OneTapOfRightTurnsOnePageInThirtyTwoDistinctFramesOverThirtyTw
   HeadlessOptions options;
   options.frames_directory = frames.path();
   // The tap takes 2 ticks; 29 more make 31 since the key went down, then the 32nd.
-  const HeadlessRun run = run_script(
-      info_main, "wait 1\nkey Right\nwait 29\nshot last-frame.png\nwait 1\nshot after.png\n"
-                 "wait 10\nkey Esc\n", options);
+  const HeadlessRun run =
+      run_script(info_main,
+                 "wait 1\nkey Right\nwait 29\nshot last-frame.png\nwait 1\nshot after.png\n"
+                 "wait 10\nkey Esc\n",
+                 options);
   EXPECT_EQ(run.result.status, 0);
   const vpc::Picture& last_frame = shot(run, "last-frame.png");
   EXPECT_TRUE(column_zero_is_ramp(last_frame)) << "31 ticks in, the 32nd frame is shown";
@@ -103,10 +105,10 @@ TEST(InfoProgram, OneTapOfRightTurnsOnePageInThirtyTwoDistinctFramesOverThirtyTw
 }
 
 TEST(InfoProgram, HoldingRightRunsSevenTurnsAndStopsOnPageEight) {
-  const HeadlessRun run = run_script(
-      info_main,
-      "wait 1\ndown Right\nwait 223\nshot turning.png\nwait 1\nshot eight.png\nwait 40\n"
-      "shot still-held.png\nup Right\nwait 5\nshot released.png\nkey Esc\n");
+  const HeadlessRun run =
+      run_script(info_main,
+                 "wait 1\ndown Right\nwait 223\nshot turning.png\nwait 1\nshot eight.png\nwait 40\n"
+                 "shot still-held.png\nup Right\nwait 5\nshot released.png\nkey Esc\n");
   EXPECT_EQ(run.result.status, 0);
   EXPECT_TRUE(column_zero_is_ramp(shot(run, "turning.png"))) << "the 7th turn's last frame";
   EXPECT_EQ(shown_page(shot(run, "eight.png")), 8) << "7 turns of 32 ticks";

@@ -26,7 +26,9 @@ void with_buffers(const std::function<void()>& body) {
   EXPECT_EQ(status, 0);
 }
 
-uint8_t& at(int x, int y) { return work_buffer[y * 320 + x]; }
+uint8_t& at(int x, int y) {
+  return work_buffer[y * 320 + x];
+}
 
 bool ink(uint8_t code, int row, int column) {
   return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
@@ -47,7 +49,7 @@ TEST(InfoGlow, GlowPixelIsAQuarterOfFiveThatWrapsAt256) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {255, 255, 62},  // 1275 / 4 = 318, stored modulo 256
+      {255, 255, 62},                  // 1275 / 4 = 318, stored modulo 256
       {0, 0, 0},       {0, 200, 200},  // four of 200 and a dark centre: 800 / 4
       {100, 100, 125},                 // five alike come out brighter
       {255, 200, 7},                   // 1055 / 4 = 263
@@ -60,8 +62,8 @@ TEST(InfoGlow, GlowPixelIsAQuarterOfFiveThatWrapsAt256) {
       at(99, 100) = at(101, 100) = at(100, 99) = at(100, 101) = c.neighbour;
       at(99, 99) = at(101, 101) = 250;  // diagonals take no part
       glow_pixel(100, 100);
-      EXPECT_EQ(at(100, 100), c.expected) << "centre " << int(c.centre) << ", neighbours "
-                                          << int(c.neighbour);
+      EXPECT_EQ(at(100, 100), c.expected)
+          << "centre " << int(c.centre) << ", neighbours " << int(c.neighbour);
       EXPECT_EQ(at(99, 100), c.neighbour) << "only the centre changes";
     }
   });
@@ -74,9 +76,9 @@ TEST(InfoGlow, NeighboursAcrossTheRowEndAreTheAdjacentBytes) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {0, 50, 319, 49, 50},   // column 0's left neighbour: the last pixel of the row above
-      {319, 50, 0, 51, 50},   // column 319's right neighbour: the first of the row below
-      {0, 50, 319, 50, 0},    // the same row's far end is no neighbour
+      {0, 50, 319, 49, 50},  // column 0's left neighbour: the last pixel of the row above
+      {319, 50, 0, 51, 50},  // column 319's right neighbour: the first of the row below
+      {0, 50, 319, 50, 0},   // the same row's far end is no neighbour
       {319, 50, 0, 50, 0},
   };
   with_buffers([&] {
@@ -84,8 +86,8 @@ TEST(InfoGlow, NeighboursAcrossTheRowEndAreTheAdjacentBytes) {
       clear_work();
       at(c.lit_x, c.lit_y) = 200;
       glow_pixel(static_cast<uint16_t>(c.x), static_cast<uint16_t>(c.y));
-      EXPECT_EQ(at(c.x, c.y), c.expected) << "(" << c.x << ", " << c.y << ") lit at ("
-                                          << c.lit_x << ", " << c.lit_y << ")";
+      EXPECT_EQ(at(c.x, c.y), c.expected)
+          << "(" << c.x << ", " << c.y << ") lit at (" << c.lit_x << ", " << c.lit_y << ")";
     }
   });
 }
@@ -196,10 +198,10 @@ TEST(InfoGlow, CellsOutsideThePageWithItsSpareRowsAreSkipped) {
     bool drawn;
   };
   const Case cases[] = {
-      {0, 0, false},     // the row above would be read from before the buffer
-      {0, 192, false},   // the row below would be row 200
-      {316, 50, false},  // the cell would run past column 319
-      {0, 1, true},      {312, 191, true},  // the extreme cells inside the limits
+      {0, 0, false},                       // the row above would be read from before the buffer
+      {0, 192, false},                     // the row below would be row 200
+      {316, 50, false},                    // the cell would run past column 319
+      {0, 1, true},     {312, 191, true},  // the extreme cells inside the limits
   };
   with_buffers([&] {
     for (const Case& c : cases) {
