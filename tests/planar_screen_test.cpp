@@ -49,14 +49,19 @@ TEST(EnterPlanarMode, ClearsAllFourPlanes) {
   EXPECT_EQ(picture.height, 400);
 }
 
-TEST(FillNoise, ClimbsEachColumnFromItsRandomStart) {
+// The first backdrop of a fresh program.
+vpc::Picture first_backdrop() {
   TestPc pc;
   pc.run([] {
     begin_program();
     enter_planar_mode();
     fill_noise();
   });
-  const vpc::Picture p = pc.picture();
+  return pc.picture();
+}
+
+TEST(FillNoise, ClimbsEachColumnFromItsRandomStart) {
+  const vpc::Picture p = first_backdrop();
 
   // The first columns of a run's first backdrop, as (step, start).
   const std::vector<std::pair<int, int>> first = {{1, 3}, {7, 21}, {2, 84}, {3, 18}};
@@ -90,13 +95,7 @@ TEST(FillNoise, ClimbsEachColumnFromItsRandomStart) {
 
 TEST(FillNoise, RestartsAtOneNotAtTheRemainder) {
   // A column of step 7 from 119 reads 119, 126, 1.
-  TestPc pc;
-  pc.run([] {
-    begin_program();
-    enter_planar_mode();
-    fill_noise();
-  });
-  const vpc::Picture p = pc.picture();
+  const vpc::Picture p = first_backdrop();
   bool seen = false;
   for (int x = 0; x < 320; ++x)
     for (int y = 0; y + 2 < 400; ++y)
