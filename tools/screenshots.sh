@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots again with the headless runner: each docs/shots/NAME.txt
+# script writes docs/NAME.png. The .APP file of apply's run goes to a scratch directory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./run headless >/dev/null 2>&1 || true  # builds first, then only prints its usage
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+for script in docs/shots/*.txt; do
+  name=$(basename "$script" .txt)
+  program=${name%%-*}
+  build/bin/headless "$program" --script "$script" --dir "$scratch" >/dev/null
+  echo "docs/$name.png"
+done
