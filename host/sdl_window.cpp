@@ -1,8 +1,234 @@
 #include "host/sdl_window.h"
 
-#include <cstdio>
+#include <SDL.h>
+#include <unistd.h>
 
-int run_in_window(const char* title, void (*)()) {
-  std::fprintf(stderr, "%s: the window is not built yet\n", title);
-  return 1;
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "host/output_sinks.h"
+#include "host/sdl_clock.h"
+#include "host/sdl_display.h"
+#include "host/sdl_keyboard.h"
+#include "pc/machine.h"
+
+namespace {
+
+// The machine's host in a window. All of its work happens in idle(), on the program's
+// stack, whenever the program waits: time passes there, the picture is shown, and the
+// window's events arrive. Between two events or deadlines it sleeps in
+// SDL_WaitEventTimeout.
+class WindowHost : public vpc::Host {
+ public:
+  explicit WindowHost(Display& display) : display_(display) {}
+
+  void idle(vpc::Machine& machine) override {
+    // After news (a tick, a key) the program's next idle returns without sleeping: the
+    // machine also counts the first look at new state as waiting (reading the tick count
+    // again right after it moved, to sample it), and sleeping there to the next tick
+    // would cost the program a whole tick. The idle after that one sleeps.
+    const bool news = pass_time(machine) || news_;
+    news_ = false;
+    refresh(machine);
+    const int timeout = news ? 0 : wait_milliseconds(clock_.now(), next_deadline(machine));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+      handle(event, machine);
+      while (SDL_PollEvent(&event) != 0) handle(event, machine);
+    }
+    if (pass_time(machine)) news_ = true;
+  }
+
+ private:
+  // Delivers the ticks and key repeats that are due; true if there were any.
+  bool pass_time(vpc::Machine& machine) {
+    const vpc::Time now = clock_.now();
+    const uint64_t bytes_before = machine.keyboard().bytes_sent();
+    machine.keyboard().run_repeats(now);
+    bool passed = machine.keyboard().bytes_sent() != bytes_before;
+    for (uint64_t n = ticks_.take_due(now); n > 0; --n) {
+      machine.timer_tick();
+      passed = true;
+    }
+    return passed;
+  }
+
+  bool picture_pending(const vpc::Machine& machine) const {
+    return !display_.hidden() && (machine.vga().changes() != shown_changes_ || redraw_);
+  }
+
+  vpc::Time next_deadline(vpc::Machine& machine) const {
+    vpc::Time deadline = ticks_.next();
+    if (const auto repeat = machine.keyboard().next_repeat())
+      deadline = std::min(deadline, *repeat);
+    if (picture_pending(machine)) deadline = std::min(deadline, next_present_);
+    return deadline;
+  }
+
+  // Shows the picture if it changed since it was last shown, at most once a refresh
+  // period; vsync, where the renderer has it, paces the presents to the display as well.
+  void refresh(const vpc::Machine& machine) {
+    if (!picture_pending(machine)) return;
+    const vpc::Time now = clock_.now();
+    if (now < next_present_) return;
+    next_present_ = now + vpc::kRefreshPeriod;
+    const uint64_t changes = machine.vga().changes();
+    if (changes != shown_changes_) {
+      shown_changes_ = changes;
+      machine.vga().scan_out(&scanned_);
+      // Writes that leave the picture as it was (a palette entry set to its own value)
+      // cost no upload.
+      if (scanned_ != shown_) {
+        std::swap(scanned_, shown_);
+        redraw_ = false;
+        display_.show(shown_);
+        return;
+      }
+    }
+    if (redraw_) {
+      redraw_ = false;
+      display_.redraw();
+    }
+  }
+
+  void handle(const SDL_Event& event, vpc::Machine& machine) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT)
+      news_ = true;
+    switch (event.type) {
+      case SDL_QUIT:
+        close(machine);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            close(machine);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            keys_.release_all(machine.keyboard());
+            news_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redraw_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (is_alt_enter(event.key)) {
+          if (event.key.repeat == 0) display_.toggle_fullscreen();
+          break;
+        }
+        keys_.key_down(machine.keyboard(), event.key, clock_.now());
+        break;
+      case SDL_KEYUP:
+        keys_.key_up(machine.keyboard(), event.key);
+        break;
+      case SDL_TEXTINPUT:
+        keys_.text_input(machine.keyboard(), event.text.text);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        display_.textures_lost();
+        redraw_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        redraw_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  static bool is_alt_enter(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode s = key.keysym.scancode;
+    return (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) &&
+           (key.keysym.mod & KMOD_ALT) != 0;
+  }
+
+  // The close button: Ctrl-Break for the program, once; the window goes at once.
+  void close(vpc::Machine& machine) {
+    if (close_requested_) return;
+    close_requested_ = true;
+    news_ = true;
+    machine.request_close();
+    keys_.release_all(machine.keyboard());
+    display_.hide();
+  }
+
+  Display& display_;
+  RealTimeClock clock_;
+  TickSchedule ticks_;
+  KeyboardInput keys_;
+  bool close_requested_ = false;
+  bool news_ = false;  // something the program has not looked at yet
+  bool redraw_ = true;
+  uint64_t shown_changes_ = 0;
+  vpc::Time next_present_ = 0;
+  vpc::Picture scanned_;
+  vpc::Picture shown_;
+};
+
+}  // namespace
+
+namespace {
+
+void say_no_window(const char* reason) {
+  std::fprintf(stderr,
+               "cannot open a window: %s; the headless runner build/bin/headless works "
+               "without a display\n",
+               reason);
+}
+
+// SDL falls back to drivers that show nothing when there is no display; a window nobody
+// can see or type into is no window, unless SDL_VIDEODRIVER asked for one of them.
+bool invisible_driver_by_default() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked == nullptr || name != asked;
+}
+
+}  // namespace
+
+int run_in_window(const char* title, void (*program)()) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    say_no_window(SDL_GetError());
+    return 1;
+  }
+  if (invisible_driver_by_default()) {
+    say_no_window("no display was found");
+    SDL_Quit();
+    return 1;
+  }
+  int status = 1;
+  {
+    Display display;
+    std::string error;
+    if (!display.open(std::string("vorkelan ") + title, &error)) {
+      say_no_window(error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    SDL_StartTextInput();
+    WindowHost host(display);
+    FdSink standard_output(STDOUT_FILENO);
+    vpc::MachineConfig config;
+    config.current_directory = ".";
+    vpc::Machine machine(config, host, standard_output);
+    try {
+      status = machine.run(program);
+    } catch (const std::exception& e) {
+      // The window goes first (out of full screen), then the message.
+      display.hide();
+      std::fprintf(stderr, "%s: %s\n", title, e.what());
+      status = 1;
+    }
+  }
+  SDL_Quit();
+  return status;
 }

@@ -1,4 +1,13 @@
 #pragma once
-
-// Runs a program on the virtual PC in a window, in real time; returns its exit status.
+// The window host: a program on the virtual PC in a window of its own, in real time.
+//
+// The timer ticks 18.2 times a second of real time and the picture is shown at the
+// display's refresh whenever it changed (at most 70 times a second, the VGA's rate). Keys
+// reach the PC as make and break codes and BIOS queue entries with the PC's typematic
+// repeat; Alt+Enter toggles full screen and is not passed on. Closing the window sends
+// Ctrl-Break and hides the window; the program ends itself. The program's standard output
+// is this process's, its current directory ".".
+//
+// Returns the program's exit status, or 1 (with a message on stderr) when no window can
+// be opened or the program fails.
 int run_in_window(const char* title, void (*program)());
