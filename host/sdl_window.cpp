@@ -25,34 +25,23 @@ class WindowHost : public vpc::Host {
   explicit WindowHost(Display& display) : display_(display) {}
 
   void idle(vpc::Machine& machine) override {
-    // After news (a tick, a key) the program's next idle returns without sleeping: the
-    // machine also counts the first look at new state as waiting (reading the tick count
-    // again right after it moved, to sample it), and sleeping there to the next tick
-    // would cost the program a whole tick. The idle after that one sleeps.
-    const bool news = pass_time(machine) || news_;
-    news_ = false;
+    pass_time(machine);
     refresh(machine);
-    const int timeout = news ? 0 : wait_milliseconds(clock_.now(), next_deadline(machine));
+    const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) != 0) {
       handle(event, machine);
       while (SDL_PollEvent(&event) != 0) handle(event, machine);
     }
-    if (pass_time(machine)) news_ = true;
+    pass_time(machine);
   }
 
  private:
-  // Delivers the ticks and key repeats that are due; true if there were any.
-  bool pass_time(vpc::Machine& machine) {
+  // Delivers the ticks and key repeats that are due.
+  void pass_time(vpc::Machine& machine) {
     const vpc::Time now = clock_.now();
-    const uint64_t bytes_before = machine.keyboard().bytes_sent();
     machine.keyboard().run_repeats(now);
-    bool passed = machine.keyboard().bytes_sent() != bytes_before;
-    for (uint64_t n = ticks_.take_due(now); n > 0; --n) {
-      machine.timer_tick();
-      passed = true;
-    }
-    return passed;
+    for (uint64_t n = ticks_.take_due(now); n > 0; --n) machine.timer_tick();
   }
 
   bool picture_pending(const vpc::Machine& machine) const {
@@ -94,8 +83,6 @@ class WindowHost : public vpc::Host {
   }
 
   void handle(const SDL_Event& event, vpc::Machine& machine) {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT)
-      news_ = true;
     switch (event.type) {
       case SDL_QUIT:
         close(machine);
@@ -107,7 +94,6 @@ class WindowHost : public vpc::Host {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             keys_.release_all(machine.keyboard());
-            news_ = true;
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -152,7 +138,6 @@ class WindowHost : public vpc::Host {
   void close(vpc::Machine& machine) {
     if (close_requested_) return;
     close_requested_ = true;
-    news_ = true;
     machine.request_close();
     keys_.release_all(machine.keyboard());
     display_.hide();
@@ -163,7 +148,6 @@ class WindowHost : public vpc::Host {
   TickSchedule ticks_;
   KeyboardInput keys_;
   bool close_requested_ = false;
-  bool news_ = false;  // something the program has not looked at yet
   bool redraw_ = true;
   uint64_t shown_changes_ = 0;
   vpc::Time next_present_ = 0;

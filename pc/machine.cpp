@@ -110,8 +110,13 @@ uint8_t Machine::read8(uint16_t segment, uint16_t offset) {
 
 uint16_t Machine::read16(uint16_t segment, uint16_t offset) {
   if (linear(segment, offset) == kTickCounter) {
-    // Reading the low word again before a tick has come means the program is waiting.
-    if (!tick_moved_since_read_) idle();
+    // Reading the low word again and again before a tick has come: the program waits.
+    if (tick_moved_since_read_) {
+      stale_tick_reads_ = 0;
+    } else if (++stale_tick_reads_ >= kStaleTickReadsBeforeIdle) {
+      stale_tick_reads_ = 0;
+      idle();
+    }
     tick_moved_since_read_ = false;
   }
   const uint8_t low = read8(segment, offset);

@@ -58,7 +58,11 @@ class Machine {
   static constexpr FarPtr kDosBreakHandler{0x0070, 0x0180};  // DOS's Ctrl-Break handler
   static constexpr uint16_t kProgramCodeSegment = 0x1000;
   static constexpr uint16_t kRomFontOffset = 0xFA6E;
+  // A program that reads port 60h this many times, or the tick counter twice, without news
+  // is waiting. The first look after news is not: info samples the tick count once at
+  // each frame's start and polls the keyboard four times a pass.
   static constexpr int kStaleKeyboardReadsBeforeIdle = 4;
+  static constexpr int kStaleTickReadsBeforeIdle = 2;
 
   Machine(const MachineConfig& config, Host& host, OutputSink& standard_output);
   Machine(const Machine&) = delete;
@@ -134,6 +138,7 @@ class Machine {
   bool close_pending_ = false;
   uint32_t tick_counter_ = 0;
   bool tick_moved_since_read_ = true;
+  int stale_tick_reads_ = 0;
   uint64_t keyboard_bytes_at_last_read_ = 0;
   int stale_keyboard_reads_ = 0;
 };
