@@ -12,6 +12,7 @@
 #include "common/random.h"
 #include "info/page_buffers.h"
 #include "info/pages.h"
+#include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,17 +30,6 @@ uint8_t checker_base(uint32_t i) {
 }
 bool is_backdrop(const std::vector<uint8_t>& page, uint32_t i) {
   return page[i] >= checker_base(i) && page[i] <= checker_base(i) + 9;
-}
-
-// Runs `body` as a program with the viewer's blocks obtained.
-void with_buffers(const std::function<void()>& body) {
-  TestPc pc;
-  EXPECT_EQ(pc.run([&] {
-    begin_program();
-    obtain_page_buffers();
-    body();
-  }),
-            0);
 }
 
 TEST(InfoCompose, NoOtherPageNumberTouchesAnything) {

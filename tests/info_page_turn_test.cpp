@@ -12,19 +12,10 @@
 #include "common/program_start.h"
 #include "info/page_buffers.h"
 #include "info/page_turn.h"
+#include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
-
-void with_buffers(const std::function<void()>& body) {
-  TestPc pc;
-  EXPECT_EQ(pc.run([&] {
-    begin_program();
-    obtain_page_buffers();
-    body();
-  }),
-            0);
-}
 
 // Which source pixel each screen pixel shows after one warp (-1: not drawn).
 struct Probe {

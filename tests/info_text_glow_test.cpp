@@ -11,20 +11,10 @@
 #include "common/program_start.h"
 #include "info/page_buffers.h"
 #include "info/text_glow.h"
+#include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
-
-// Runs `body` as the program of a bare virtual PC, with the viewer's blocks obtained.
-void with_buffers(const std::function<void()>& body) {
-  TestPc pc;
-  const int status = pc.run([&] {
-    begin_program();
-    obtain_page_buffers();
-    body();
-  });
-  EXPECT_EQ(status, 0);
-}
 
 uint8_t& at(int x, int y) {
   return work_buffer[y * 320 + x];

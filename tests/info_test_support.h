@@ -1,0 +1,19 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/program_start.h"
+#include "info/page_buffers.h"
+#include "tests/test_support.h"
+
+// Runs `body` as the program of a bare virtual PC, with the viewer's blocks obtained.
+inline void with_buffers(const std::function<void()>& body) {
+  TestPc pc;
+  const int status = pc.run([&] {
+    begin_program();
+    obtain_page_buffers();
+    body();
+  });
+  EXPECT_EQ(status, 0);
+}
