@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -22,7 +23,10 @@ namespace {
 // SDL_WaitEventTimeout.
 class WindowHost : public vpc::Host {
  public:
-  explicit WindowHost(Display& display) : display_(display) {}
+  // With trace_latency, each key press that changes the picture reports on standard error
+  // how long it took from the key's arrival to the end of the present that shows it.
+  WindowHost(Display& display, bool trace_latency)
+      : display_(display), trace_latency_(trace_latency) {}
 
   void idle(vpc::Machine& machine) override {
     pass_time(machine);
@@ -59,7 +63,10 @@ class WindowHost : public vpc::Host {
   // Shows the picture if it changed since it was last shown, at most once a refresh
   // period; vsync, where the renderer has it, paces the presents to the display as well.
   void refresh(const vpc::Machine& machine) {
-    if (!picture_pending(machine)) return;
+    if (!picture_pending(machine)) {
+      key_pending_ = false;  // the program took the key without changing the picture
+      return;
+    }
     const vpc::Time now = clock_.now();
     if (now < next_present_) return;
     next_present_ = now + vpc::kRefreshPeriod;
@@ -73,8 +80,10 @@ class WindowHost : public vpc::Host {
         std::swap(scanned_, shown_);
         redraw_ = false;
         display_.show(shown_);
+        report_latency();
         return;
       }
+      key_pending_ = false;
     }
     if (redraw_) {
       redraw_ = false;
@@ -109,6 +118,11 @@ class WindowHost : public vpc::Host {
           break;
         }
         keys_.key_down(machine.keyboard(), event.key, clock_.now());
+        if (trace_latency_ && event.key.repeat == 0 && !key_pending_) {
+          key_pending_ = true;
+          key_handled_at_ = clock_.now();
+          key_queued_ms_ = SDL_GetTicks() - event.key.timestamp;
+        }
         break;
       case SDL_KEYUP:
         keys_.key_up(machine.keyboard(), event.key);
@@ -134,6 +148,15 @@ class WindowHost : public vpc::Host {
            (key.keysym.mod & KMOD_ALT) != 0;
   }
 
+  void report_latency() {
+    if (!key_pending_) return;
+    key_pending_ = false;
+    const double ms = static_cast<double>(clock_.now() - key_handled_at_) * 1000.0 /
+                      static_cast<double>(vpc::kUnitsPerSecond);
+    std::fprintf(stderr, "key to screen: %.2f ms, after %u ms in SDL's event queue\n", ms,
+                 key_queued_ms_);
+  }
+
   // The close button: Ctrl-Break for the program, once; the window goes at once.
   void close(vpc::Machine& machine) {
     if (close_requested_) return;
@@ -147,6 +170,10 @@ class WindowHost : public vpc::Host {
   RealTimeClock clock_;
   TickSchedule ticks_;
   KeyboardInput keys_;
+  bool trace_latency_;
+  bool key_pending_ = false;
+  vpc::Time key_handled_at_ = 0;
+  uint32_t key_queued_ms_ = 0;
   bool close_requested_ = false;
   bool redraw_ = true;
   uint64_t shown_changes_ = 0;
@@ -199,7 +226,7 @@ int run_in_window(const char* title, void (*program)()) {
       return 1;
     }
     SDL_StartTextInput();
-    WindowHost host(display);
+    WindowHost host(display, std::getenv("VORKELAN_TRACE_LATENCY") != nullptr);
     FdSink standard_output(STDOUT_FILENO);
     vpc::MachineConfig config;
     config.current_directory = ".";
