@@ -1,0 +1,163 @@
+// The viewer's pictures against plain, one-step-at-a-time evaluations of their rules:
+// each page with its glow halo and backdrop byte for byte, and every pixel of every
+// page-turn geometry from the warp's formulas.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assets/assets.h"
+#include "common/random.h"
+#include "info/page_buffers.h"
+#include "info/page_turn.h"
+#include "info/pages.h"
+#include "tests/info_test_support.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::vector<uint8_t> copy_of(const uint8_t* buffer) {
+  return std::vector<uint8_t>(buffer, buffer + kPageBytes);
+}
+
+// ---- a page, composed the slow way ----
+
+bool glyph_ink(uint8_t code, int row, int column) {
+  return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
+}
+
+void slow_glow_text(std::vector<uint8_t>& b, int x, int y, int colour, const CountedString& text) {
+  if (colour < 42) colour = 42;
+  for (int i = 0; i < text.length; ++i) {
+    const int cx = x + 8 * i;
+    const uint8_t code = text[static_cast<size_t>(i)];
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 8; ++j)
+        if (glyph_ink(code, r, j))
+          b[static_cast<size_t>((y + r) * 320 + cx + j)] = static_cast<uint8_t>(colour - 6 * r);
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 8; ++j) {
+        if (glyph_ink(code, r, j)) continue;
+        const int o = (y + r) * 320 + cx + j;
+        const int s = b[size_t(o - 1)] + b[size_t(o + 320)] + b[size_t(o - 320)] +
+                      b[size_t(o + 1)] + b[size_t(o)];
+        b[size_t(o)] = static_cast<uint8_t>((s / 4) % 256);
+      }
+  }
+}
+
+std::vector<uint8_t> slow_page(uint8_t page, uint32_t seed) {
+  std::vector<uint8_t> b(kPageBytes, 0);
+  const PageLayout layout = page_layout(page);
+  for (uint8_t l = 0; l < layout.count; ++l) {
+    const PageLine& line = layout.lines[l];
+    if (line.style.title) {
+      for (const int colour : {255, 220, 100}) slow_glow_text(b, line.x, line.y, colour, line.text);
+    } else {
+      slow_glow_text(b, line.x, line.y, line.style.colour, line.text);
+    }
+  }
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      uint8_t& p = b[size_t(y * 320 + x)];
+      if (p != 0) continue;
+      seed = seed * 134775813u + 1u;
+      const int base = ((x / 32 + y / 20) % 2 == 0) ? 25 : 45;
+      p = static_cast<uint8_t>(base + ((uint64_t{seed} * 10u) >> 32));
+    }
+  return b;
+}
+
+TEST(InfoReview, EveryPageIsItsRulesByteForByteGlowAndNoiseIncluded) {
+  with_buffers([] {
+    for (uint8_t page = 1; page <= kPageCount; ++page) {
+      const uint32_t seed = rand_seed;
+      render_page(page, page_from);
+      const std::vector<uint8_t> expected = slow_page(page, seed);
+      const std::vector<uint8_t> stored = copy_of(page_from);
+      for (uint32_t i = 0; i < kPageBytes; ++i)
+        ASSERT_EQ(int(stored[i]), int(expected[i]))
+            << "page " << int(page) << " at (" << i % 320 << ", " << i / 320 << ")";
+      EXPECT_EQ(copy_of(work_buffer), stored) << "page " << int(page);
+    }
+  });
+}
+
+// ---- the warp, one formula at a time ----
+
+struct Geometry {
+  int x_left, bottom_left, x_right, bottom_right, height_left, height_right;
+};
+
+Geometry left_hinged(int n) {
+  return {-1, 199, 20 * n, 135 + 4 * n, 200, 40 + 10 * n};
+}
+Geometry right_hinged(int n) {
+  return {20 * n - 20, 199 - 4 * n, 319, 199, 200 - 10 * n, 200};
+}
+
+// The source byte each destination pixel shows, or -1 where nothing is drawn.
+std::vector<int> slow_warp(const Geometry& g) {
+  std::vector<int> out(kPageBytes, -1);
+  const int w = g.x_right - g.x_left;
+  for (int c = w; c >= 1; --c) {
+    const int x = g.x_left + c;
+    const int t = (g.bottom_left - g.bottom_right) * c / w;  // C++ truncates toward zero
+    const int u = ((g.height_left - g.height_right) - (g.bottom_left - g.bottom_right)) * c / w;
+    const int h = g.height_left - t - u;
+    for (int k = h; k >= 1; --k) {
+      const int y = g.bottom_left - g.height_left + u + k;
+      if (x < 0 || x > 319) continue;
+      const int sy = (100 * 199 / h) * k / 100;
+      const int sx = (100 * 320 / w) * c / 100;
+      EXPECT_TRUE(y >= 0 && y <= 199) << "row " << y;
+      out[size_t(y * 320 + x)] = sy * 320 + sx;
+    }
+  }
+  return out;
+}
+
+TEST(InfoReview, EveryTurnGeometryDrawsWhatItsFormulasSay) {
+  // Sources whose bytes spell the index: low byte, and the high bits in a second pass.
+  std::vector<uint8_t> low(kPageBytes), high(kPageBytes);
+  for (uint32_t i = 0; i < kPageBytes; ++i) {
+    low[i] = static_cast<uint8_t>(i);
+    high[i] = static_cast<uint8_t>(i >> 8);
+  }
+  with_buffers([&] {
+    for (int n = 1; n <= 16; ++n)
+      for (const char side : {'L', 'R'}) {
+        const Geometry g = side == 'L' ? left_hinged(n) : right_hinged(n);
+        const Trapezoid shape = side == 'L' ? hinged_left(int16_t(n)) : hinged_right(int16_t(n));
+        ASSERT_EQ(shape.x_left, g.x_left);
+        ASSERT_EQ(shape.bottom_left, g.bottom_left);
+        ASSERT_EQ(shape.x_right, g.x_right);
+        ASSERT_EQ(shape.bottom_right, g.bottom_right);
+        ASSERT_EQ(shape.height_left, g.height_left);
+        ASSERT_EQ(shape.height_right, g.height_right);
+        const std::vector<int> expected = slow_warp(g);
+        std::vector<uint8_t> shown[2];
+        const std::vector<uint8_t>* sources[2] = {&low, &high};
+        for (int s = 0; s < 2; ++s) {
+          fill_ramp_background();
+          warp_page(sources[s]->data(), shape.x_left, shape.bottom_left, shape.x_right,
+                    shape.bottom_right, shape.height_left, shape.height_right, 320, 199);
+          shown[s] = copy_of(work_buffer);
+        }
+        const std::string where = std::string(1, side) + "(" + std::to_string(n) + ")";
+        for (uint32_t i = 0; i < kPageBytes; ++i) {
+          if (expected[i] < 0) {
+            ASSERT_EQ(shown[0][i], i / 640) << where << ": the ramp at " << i;
+            ASSERT_EQ(shown[1][i], i / 640) << where << ": the ramp at " << i;
+            continue;
+          }
+          ASSERT_LT(expected[i], int(kPageBytes)) << where;
+          ASSERT_EQ(shown[0][i] | shown[1][i] << 8, expected[i])
+              << where << " at (" << i % 320 << ", " << i / 320 << ")";
+        }
+      }
+  });
+}
+
+}  // namespace
