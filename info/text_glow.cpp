@@ -14,6 +14,8 @@ bool cell_fits(uint16_t cx, uint16_t cy) {
 
 void glow_pixel(uint16_t x, uint16_t y) {
   const uint32_t o = uint32_t{y} * kPageWidth + x;
+  // The four neighbours must lie in the page: none in the first or last row.
+  if (o < kPageWidth || o + kPageWidth >= kPageBytes) return;
   const uint8_t* b = work_buffer;
   const auto sum =
       static_cast<uint16_t>(b[o - 1] + b[o + kPageWidth] + b[o - kPageWidth] + b[o + 1] + b[o]);

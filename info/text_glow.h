@@ -18,7 +18,8 @@ void draw_text_glow(uint16_t x, uint16_t y, uint8_t colour, const CountedString&
 void draw_char_glow(uint16_t cx, uint16_t cy, uint8_t colour, uint8_t code);
 
 // Replaces pixel (x, y) by the low 8 bits of a quarter of the sum of itself and its four
-// neighbours: a brightening blur that wraps, so a sum of 1024 or more turns dark.
+// neighbours: a brightening blur that wraps, so a sum of 1024 or more turns dark. A pixel
+// whose neighbours would lie outside the page (its first and last rows) is left alone.
 void glow_pixel(uint16_t x, uint16_t y);
 
 // The title style: the text three times at the same place, in 255, 220 and 100, so its

@@ -1,6 +1,7 @@
 // The viewer's pictures against plain, one-step-at-a-time evaluations of their rules:
 // each page with its glow halo and backdrop byte for byte, and every pixel of every
-// page-turn geometry from the warp's formulas.
+// page-turn geometry from the warp's formulas; and what the glow and the warp do at the
+// ends of their buffers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "info/page_buffers.h"
 #include "info/page_turn.h"
 #include "info/pages.h"
+#include "info/text_glow.h"
 #include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
@@ -157,6 +159,30 @@ TEST(InfoReview, EveryTurnGeometryDrawsWhatItsFormulasSay) {
               << where << " at (" << i % 320 << ", " << i / 320 << ")";
         }
       }
+  });
+}
+
+// ---- the ends of the buffers ----
+
+TEST(InfoReview, GlowPixelsWithoutAllFourNeighboursInThePageAreLeftAlone) {
+  struct Case {
+    uint16_t x, y;
+    bool smoothed;
+  };
+  const Case cases[] = {
+      {0, 0, false},   {5, 0, false},     {319, 0, false},  // no row above
+      {0, 199, false}, {319, 199, false},                   // no row below
+      {0, 1, true},    {319, 198, true},                    // the first and last with all four
+  };
+  with_buffers([&] {
+    for (const Case& c : cases) {
+      std::fill_n(work_buffer, kPageBytes, uint8_t{200});
+      std::fill_n(page_from, kPageBytes, uint8_t{255});  // the block right behind the page
+      glow_pixel(c.x, c.y);
+      const uint8_t after = work_buffer[c.y * 320u + c.x];
+      // Five of 200 give 250; a neighbour taken from outside the page would give more.
+      EXPECT_EQ(int(after), c.smoothed ? 250 : 200) << "(" << c.x << ", " << c.y << ")";
+    }
   });
 }
 
