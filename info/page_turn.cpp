@@ -1,5 +1,6 @@
 #include "info/page_turn.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/pc.h"
@@ -63,7 +64,8 @@ void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16
                int16_t bottom_right, int16_t height_left, int16_t height_right, int16_t src_width,
                int16_t src_last_row) {
   const auto width = static_cast<int16_t>(x_right - x_left);
-  if (width < 1) return;  // no column to draw, and no division by zero
+  if (width < 1) return;                          // no column to draw, and no division by zero
+  if (src_width < 1 || src_last_row < 0) return;  // no source picture
   const auto bottom_rise = static_cast<int16_t>(bottom_left - bottom_right);
   const auto top_fall = static_cast<int16_t>((height_left - height_right) - bottom_rise);
   const auto top_left = static_cast<int16_t>(bottom_left - height_left);  // row above k = 1
@@ -77,7 +79,10 @@ void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16
     const int16_t u = scale16(top_fall, c, width);
     const auto height = static_cast<int16_t>(height_left - t - u);
     if (height < 1) continue;
-    const uint16_t sx = from_hundredths(column_step, c);
+    // Where the step divides evenly the last drawn column would land one past the
+    // source's last column (at the last row, past the page's last byte): keep it in.
+    const uint16_t sx =
+        std::min(from_hundredths(column_step, c), static_cast<uint16_t>(src_width - 1));
     const auto row_step = static_cast<uint16_t>(100u * static_cast<uint16_t>(src_last_row) /
                                                 static_cast<uint16_t>(height));
     const auto top = static_cast<int16_t>(top_left + u);

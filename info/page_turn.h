@@ -35,7 +35,8 @@ void fill_ramp_background();
 // Draws `source` (a page of src_width columns and src_last_row + 1 rows) squeezed into
 // the trapezoid, column by column, into work_buffer; pixels outside it are left alone.
 // Columns outside 0..319 are not drawn. The arithmetic is signed 16-bit with truncating
-// division, and the source scale factors are truncated in hundredths first.
+// division, and the source scale factors are truncated in hundredths first. A source
+// column is kept below src_width, so no read leaves the source picture.
 void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16_t x_right,
                int16_t bottom_right, int16_t height_left, int16_t height_right, int16_t src_width,
                int16_t src_last_row);

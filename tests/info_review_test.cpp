@@ -186,4 +186,33 @@ TEST(InfoReview, GlowPixelsWithoutAllFourNeighboursInThePageAreLeftAlone) {
   });
 }
 
+TEST(InfoReview, AWarpReadsNothingPastItsSource) {
+  struct Case {
+    int16_t x_left, bottom_left, x_right, bottom_right, height_left, height_right;
+  };
+  // Steps that divide evenly: 32000 / 20 and 19900 / 100 put the last pixel of the last
+  // column on source row 199, one column past 319 by the bare formula.
+  const Case cases[] = {
+      {0, 199, 20, 199, 100, 100},
+      {-1, 199, 31, 199, 100, 100},
+      {100, 150, 105, 150, 50, 50},
+      {-1, 199, 319, 199, 200, 200},
+  };
+  std::vector<uint8_t> source(kPageBytes + 640, 250);  // two rows of 250 behind the page
+  for (uint32_t i = 0; i < kPageBytes; ++i) source[i] = static_cast<uint8_t>(i % 320 % 200);
+  with_buffers([&] {
+    for (const Case& c : cases) {
+      std::fill_n(work_buffer, kPageBytes, uint8_t{255});
+      warp_page(source.data(), c.x_left, c.bottom_left, c.x_right, c.bottom_right, c.height_left,
+                c.height_right, 320, 199);
+      const std::string where = "x_right " + std::to_string(c.x_right);
+      for (uint32_t i = 0; i < kPageBytes; ++i)
+        ASSERT_NE(work_buffer[i], 250)
+            << where << ": byte " << i << " shows what lies past the page";
+      // The rightmost drawn column carries the source's last column.
+      EXPECT_EQ(int(work_buffer[c.bottom_right * 320 + c.x_right]), 319 % 200) << where;
+    }
+  });
+}
+
 }  // namespace
