@@ -12,8 +12,7 @@ void palette_cycle_tick() {
   for (unsigned i = cycle_phase; i <= 127; ++i)
     set_dac_entry(static_cast<uint8_t>(i), static_cast<uint8_t>((i - cycle_phase) / 2), 0, 0);
   for (unsigned i = 1; i < cycle_phase; ++i)
-    set_dac_entry(static_cast<uint8_t>(i), static_cast<uint8_t>((127 - cycle_phase + i) / 2), 0,
-                  0);
+    set_dac_entry(static_cast<uint8_t>(i), static_cast<uint8_t>((127 - cycle_phase + i) / 2), 0, 0);
   call_interrupt_handler(previous_tick_handler);
 }
 
@@ -22,7 +21,9 @@ void install_palette_cycling() {
   dos_set_vector(kTimerTickVector, far_address_of(palette_cycle_tick));
 }
 
-void remove_palette_cycling() { dos_set_vector(kTimerTickVector, previous_tick_handler); }
+void remove_palette_cycling() {
+  dos_set_vector(kTimerTickVector, previous_tick_handler);
+}
 
 void reset_palette_cycling() {
   cycle_phase = 0;
