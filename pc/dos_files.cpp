@@ -71,7 +71,8 @@ DosResult DosFiles::write(uint16_t handle, std::span<const uint8_t> bytes) {
   while (done < bytes.size()) {
     const ssize_t n = ::write(host_fd_[handle], bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == ENOSPC) break;  // a full disk takes fewer bytes; not an error here
+    // A full disk (or a used-up quota) takes fewer bytes; DOS reports no error for that.
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) break;
     if (n < 0) return dos_failure_from_errno(errno);
     if (n == 0) break;
     done += static_cast<size_t>(n);

@@ -45,6 +45,11 @@ int Machine::run(const std::function<void()>& program) {
     explicit Binding(Machine* m) { g_active = m; }
     ~Binding() { g_active = nullptr; }
   } binding(this);
+  // DOS puts back the Ctrl-Break vector of the process that ends, whichever way it ends.
+  struct BreakVector {
+    Machine& m;
+    ~BreakVector() { m.vectors_[0x23] = kDosBreakHandler; }
+  } break_vector{*this};
   try {
     program();
     return 0;
