@@ -7,8 +7,12 @@ namespace {
 void (*exit_procedure)() = nullptr;
 }
 
-void set_exit_procedure(void (*procedure)()) { exit_procedure = procedure; }
-void clear_exit_procedure() { exit_procedure = nullptr; }
+void set_exit_procedure(void (*procedure)()) {
+  exit_procedure = procedure;
+}
+void clear_exit_procedure() {
+  exit_procedure = nullptr;
+}
 
 void format_runtime_error(uint8_t number, FarPtr location, char (&out)[32]) {
   std::snprintf(out, sizeof out, "Runtime error %03u at %04X:%04X.", static_cast<unsigned>(number),

@@ -3,7 +3,7 @@
 #include "common/pc.h"
 
 void glyph_bits(uint8_t b, RowFlags& flags) {
-  for (unsigned k = 0; k < 8; ++k) flags[k] = static_cast<uint8_t>((b >> (7 - k)) & 1u);
+  for (unsigned k = 0; k < 8; ++k) flags[k] = static_cast<uint8_t>((unsigned{b} >> (7 - k)) & 1u);
 }
 
 uint8_t glyph_row(uint8_t code, uint8_t row) {

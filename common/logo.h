@@ -7,7 +7,9 @@
 // row-major, 0 transparent, brightness 1..255 elsewhere (the shipped picture uses 4..244).
 inline constexpr int kLogoWidth = 212;
 inline constexpr int kLogoHeight = 24;
-inline const uint8_t* logo_image() { return assets::logo_image; }
+inline const uint8_t* logo_image() {
+  return assets::logo_image;
+}
 
 // Copies n bytes from source to destination in ascending order, except where the source
 // byte is 0: there the destination keeps its own value.

@@ -18,12 +18,16 @@ using InterruptHandler = vpc::InterruptHandler;
 using DosResult = vpc::DosResult;
 
 // ---- processor ----
-inline void port_out8(uint16_t port, uint8_t value) { vpc::Machine::active().out8(port, value); }
+inline void port_out8(uint16_t port, uint8_t value) {
+  vpc::Machine::active().out8(port, value);
+}
 // OUT DX, AX: the low byte to `port`, the high byte to `port + 1`, as one instruction.
 inline void port_out16(uint16_t port, uint16_t value) {
   vpc::Machine::active().out16(port, value);
 }
-inline uint8_t port_in8(uint16_t port) { return vpc::Machine::active().in8(port); }
+inline uint8_t port_in8(uint16_t port) {
+  return vpc::Machine::active().in8(port);
+}
 inline void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
   vpc::Machine::active().write8(segment, offset, value);
 }
@@ -63,10 +67,14 @@ inline void call_interrupt_handler(FarPtr target) {
 // ---- BIOS ----
 // INT 10h function 00h: 13h is 320x200 in 256 colours, 03h 80x25 colour text. The screen
 // is cleared and the mode's default palette loaded.
-inline void set_video_mode(uint8_t mode) { vpc::Machine::active().bios_set_video_mode(mode); }
+inline void set_video_mode(uint8_t mode) {
+  vpc::Machine::active().bios_set_video_mode(mode);
+}
 // INT 16h function 00h: waits for a key and returns its character code (0 for keys such
 // as the arrows); the scan code is dropped.
-inline uint8_t read_key() { return vpc::Machine::active().bios_read_key(); }
+inline uint8_t read_key() {
+  return vpc::Machine::active().bios_read_key();
+}
 // INT 16h function 05h: puts a key into the BIOS queue as if it had been typed; false when
 // the queue is full.
 inline bool store_key(uint8_t scan, uint8_t character) {
@@ -90,10 +98,16 @@ inline DosResult dos_close(uint16_t handle) {  // function 3Eh
   return vpc::Machine::active().dos_close(handle);
 }
 // Function 48h: a block of memory, or nullptr when there is not enough.
-inline uint8_t* dos_allocate(uint32_t bytes) { return vpc::Machine::active().dos_allocate(bytes); }
-inline void dos_release(uint8_t* block) { vpc::Machine::active().dos_release(block); }  // 49h
+inline uint8_t* dos_allocate(uint32_t bytes) {
+  return vpc::Machine::active().dos_allocate(bytes);
+}
+inline void dos_release(uint8_t* block) {
+  vpc::Machine::active().dos_release(block);
+}  // 49h
 // Function 4Ch: the process ends here with this exit status.
-[[noreturn]] inline void dos_exit(uint8_t status) { vpc::Machine::active().dos_exit(status); }
+[[noreturn]] inline void dos_exit(uint8_t status) {
+  vpc::Machine::active().dos_exit(status);
+}
 
 inline constexpr uint16_t kStandardOutput = 1;
 inline constexpr uint8_t kTimerTickVector = 0x1C;

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.frames_directory, ec);
     if (ec) {
-      std::fprintf(stderr, "headless: cannot create %s: %s\n",
-                   options.frames_directory.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "headless: cannot create %s: %s\n", options.frames_directory.c_str(),
+                   ec.message().c_str());
       return 2;
     }
   }

@@ -121,8 +121,8 @@ class HeadlessHost : public vpc::Host {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%05zu.png", frames_saved_);
     std::string error;
-    if (!png::write_indexed((options_.frames_directory / name).string(),
-                            to_indexed_image(picture), &error))
+    if (!png::write_indexed((options_.frames_directory / name).string(), to_indexed_image(picture),
+                            &error))
       say(error);
     last_frame_ = std::move(picture);
     ++frames_saved_;
@@ -144,8 +144,9 @@ class HeadlessHost : public vpc::Host {
 
 }  // namespace
 
-HeadlessResult run_headless(const std::function<void()>& program, const std::vector<ScriptStep>& script,
-                            vpc::OutputSink& standard_output, const HeadlessOptions& options) {
+HeadlessResult run_headless(const std::function<void()>& program,
+                            const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,
+                            const HeadlessOptions& options) {
   HeadlessHost host(script, options);
   vpc::MachineConfig config;
   config.current_directory = options.directory;

@@ -26,7 +26,7 @@ struct HeadlessOptions {
 };
 
 struct HeadlessResult {
-  int status = 0;            // the program's exit status, or 124 after the idle time-out
+  int status = 0;  // the program's exit status, or 124 after the idle time-out
   bool timed_out = false;
   size_t frames_saved = 0;
   int first_line_left = 0;   // the first script line with a step not run (0: none)
@@ -40,5 +40,6 @@ struct HeadlessResult {
 inline constexpr vpc::Time kIdleTimeout = 30 * vpc::kUnitsPerSecond;
 inline constexpr int kTimeoutStatus = 124;
 
-HeadlessResult run_headless(const std::function<void()>& program, const std::vector<ScriptStep>& script,
-                            vpc::OutputSink& standard_output, const HeadlessOptions& options);
+HeadlessResult run_headless(const std::function<void()>& program,
+                            const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,
+                            const HeadlessOptions& options);

@@ -6,7 +6,9 @@
 #include "pc/vga.h"
 
 // A DAC component (0..63) widened to 8 bits as (v << 2) | (v >> 4), so 63 becomes 255.
-inline uint8_t widen_component(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+inline uint8_t widen_component(uint8_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 // The picture as an 8-bit indexed image with the DAC palette widened to 8 bits.
 png::IndexedImage to_indexed_image(const vpc::Picture& picture);

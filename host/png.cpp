@@ -276,11 +276,20 @@ bool decode_indexed(const std::vector<uint8_t>& bytes, IndexedImage* image, std:
       const int c = (prev != nullptr && x > 0) ? prev[x - 1] : 0;
       int predictor = 0;
       switch (filter) {
-        case 1: predictor = a; break;
-        case 2: predictor = b; break;
-        case 3: predictor = (a + b) / 2; break;
-        case 4: predictor = paeth(a, b, c); break;
-        default: break;
+        case 1:
+          predictor = a;
+          break;
+        case 2:
+          predictor = b;
+          break;
+        case 3:
+          predictor = (a + b) / 2;
+          break;
+        case 4:
+          predictor = paeth(a, b, c);
+          break;
+        default:
+          break;
       }
       cur[x] = static_cast<uint8_t>(src[x] + predictor);
     }
@@ -296,7 +305,8 @@ bool read_indexed(const std::string& path, IndexedImage* image, std::string* err
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
   size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   const bool read_failed = std::ferror(f) != 0;
   const int read_errno = errno;
   std::fclose(f);

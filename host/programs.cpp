@@ -6,7 +6,8 @@
 #include "info/info_main.h"
 
 const ProgramInfo* find_program(std::string_view name) {
-  static constexpr std::array<ProgramInfo, 2> kPrograms{{{"apply", apply_main}, {"info", info_main}}};
+  static constexpr std::array<ProgramInfo, 2> kPrograms{
+      {{"apply", apply_main}, {"info", info_main}}};
   for (const ProgramInfo& program : kPrograms)
     if (program.name == name) return &program;
   return nullptr;

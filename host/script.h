@@ -32,10 +32,10 @@ struct ScriptKey {
 struct ScriptStep {
   enum class Kind { kWait, kDown, kUp, kShot, kClose };
   Kind kind;
-  int line;               // the script line it came from, counted from 1
-  uint32_t ticks = 0;     // kWait
-  ScriptKey key;          // kDown, kUp
-  std::string path;       // kShot
+  int line;            // the script line it came from, counted from 1
+  uint32_t ticks = 0;  // kWait
+  ScriptKey key;       // kDown, kUp
+  std::string path;    // kShot
 };
 
 struct ScriptError {

@@ -9,8 +9,8 @@ namespace vpc {
 // The outcome of a DOS function, as the carry flag and AX report it.
 struct DosResult {
   bool ok = true;
-  uint16_t value = 0;   // on success: the handle, or the count of bytes written
-  uint16_t error = 0;   // on failure: the DOS error code, or the device error code
+  uint16_t value = 0;         // on success: the handle, or the count of bytes written
+  uint16_t error = 0;         // on failure: the DOS error code, or the device error code
   bool device_error = false;  // a critical error (INT 24h) answered with "fail"
 };
 

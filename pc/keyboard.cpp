@@ -29,7 +29,9 @@ void Keyboard::attach_character(uint8_t character) {
   enqueue(repeat_->make_code, character);
 }
 
-void Keyboard::queue_character(uint8_t character) { enqueue(0, character); }
+void Keyboard::queue_character(uint8_t character) {
+  enqueue(0, character);
+}
 
 bool Keyboard::store(BiosKey key) {
   if (queue_.size() >= kQueueCapacity) return false;

@@ -108,8 +108,7 @@ uint8_t Machine::read8(uint16_t segment, uint16_t offset) {
   if (address >= kVgaWindow && address < kVgaWindow + 0x10000)
     return vga_.memory_read(static_cast<uint16_t>(address - kVgaWindow));
   if (address >= kRom) return rom_[address - kRom];
-  if (address >= kBiosDataArea && address < kBiosDataArea + 0x100)
-    return bios_data_byte(address);
+  if (address >= kBiosDataArea && address < kBiosDataArea + 0x100) return bios_data_byte(address);
   return 0;
 }
 
@@ -134,7 +133,9 @@ void Machine::enable_interrupts() {
   deliver_pending_tick();
 }
 
-void Machine::bios_set_video_mode(uint8_t mode) { vga_.set_mode(mode); }
+void Machine::bios_set_video_mode(uint8_t mode) {
+  vga_.set_mode(mode);
+}
 
 uint8_t Machine::bios_read_key() {
   while (keyboard_.queue_empty()) idle();
@@ -158,8 +159,7 @@ void Machine::invoke(FarPtr target) {
   }
   char where[16];
   std::snprintf(where, sizeof where, "%04X:%04X", target.segment, target.offset);
-  throw std::runtime_error(std::string("the program jumped to ") + where +
-                           ", where no code is");
+  throw std::runtime_error(std::string("the program jumped to ") + where + ", where no code is");
 }
 
 void Machine::call_interrupt_handler(FarPtr target) {
@@ -198,7 +198,9 @@ void Machine::deliver_pending_tick() {
   }
 }
 
-void Machine::request_close() { close_pending_ = true; }
+void Machine::request_close() {
+  close_pending_ = true;
+}
 
 void Machine::idle() {
   host_.idle(*this);
@@ -209,6 +211,8 @@ void Machine::idle() {
   }
 }
 
-void Machine::dos_exit(uint8_t status) { throw ProcessEnded{status}; }
+void Machine::dos_exit(uint8_t status) {
+  throw ProcessEnded{status};
+}
 
 }  // namespace vpc

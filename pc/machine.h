@@ -54,7 +54,7 @@ struct MachineConfig {
 class Machine {
  public:
   static constexpr uint16_t kKeyboardDataPort = 0x60;
-  static constexpr FarPtr kBiosIret{0xF000, 0xFF53};       // the ROM's default handler
+  static constexpr FarPtr kBiosIret{0xF000, 0xFF53};         // the ROM's default handler
   static constexpr FarPtr kDosBreakHandler{0x0070, 0x0180};  // DOS's Ctrl-Break handler
   static constexpr uint16_t kProgramCodeSegment = 0x1000;
   static constexpr uint16_t kRomFontOffset = 0xFA6E;
@@ -84,13 +84,13 @@ class Machine {
   void enable_interrupts();                                   // STI
   bool interrupts_enabled() const { return interrupts_enabled_; }
 
-  void bios_set_video_mode(uint8_t mode);  // INT 10h, AH = 00h
-  uint8_t bios_read_key();                 // INT 16h, AH = 00h: the character code
+  void bios_set_video_mode(uint8_t mode);                 // INT 10h, AH = 00h
+  uint8_t bios_read_key();                                // INT 16h, AH = 00h: the character code
   bool bios_store_key(uint8_t scan, uint8_t character) {  // INT 16h, AH = 05h
     return keyboard_.store(BiosKey{scan, character});
   }
 
-  FarPtr dos_get_vector(uint8_t number) const { return vectors_[number]; }  // INT 21h 35h
+  FarPtr dos_get_vector(uint8_t number) const { return vectors_[number]; }           // INT 21h 35h
   void dos_set_vector(uint8_t number, FarPtr target) { vectors_[number] = target; }  // 25h
   FarPtr code_address(InterruptHandler handler);
   // PUSHF and CALL FAR to an interrupt handler, as a handler chains to its predecessor.

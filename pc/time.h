@@ -10,9 +10,9 @@ using Time = uint64_t;
 
 inline constexpr Time kTimerInputHz = 1193182;
 inline constexpr Time kUnitsPerSecond = kTimerInputHz * 70;
-inline constexpr Time kTickPeriod = 65536 * 70;      // about 54.9 ms, 18.2 ticks a second
-inline constexpr Time kRefreshPeriod = kTimerInputHz;  // 70 refreshes a second
-inline constexpr Time kTypematicDelay = kUnitsPerSecond / 2;   // 500 ms before a held key repeats
+inline constexpr Time kTickPeriod = 65536 * 70;               // about 54.9 ms, 18.2 ticks a second
+inline constexpr Time kRefreshPeriod = kTimerInputHz;         // 70 refreshes a second
+inline constexpr Time kTypematicDelay = kUnitsPerSecond / 2;  // 500 ms before a held key repeats
 inline constexpr Time kTypematicPeriod = kUnitsPerSecond / 10;  // then 10 repeats a second
 
 }  // namespace vpc

@@ -26,8 +26,8 @@ uint16_t plane_address(unsigned counter, bool double_word, bool byte_mode) {
 void Vga::scan_out(Picture* picture) const {
   const unsigned characters = crtc_.reg(VgaCrtc::kHorizontalDisplayEnd) + 1u;
   const uint8_t overflow = crtc_.reg(VgaCrtc::kOverflow);
-  const unsigned display_end = crtc_.reg(VgaCrtc::kVerticalDisplayEnd) |
-                               ((overflow & 0x02u) << 7) | ((overflow & 0x40u) << 3);
+  const unsigned display_end = crtc_.reg(VgaCrtc::kVerticalDisplayEnd) | ((overflow & 0x02u) << 7) |
+                               ((overflow & 0x40u) << 3);
   const unsigned scan_lines = display_end + 1;
   picture->palette = dac_.entries();
 

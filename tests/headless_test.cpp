@@ -17,9 +17,9 @@ TEST(Script, ABadLineIsReportedWithItsNumber) {
     int line;
   };
   const std::vector<Case> cases = {
-      {"wait x\n", 1},           {"# fine\n\nkey Foo\n", 3}, {"wait 1\nshot a.txt\n", 2},
-      {"jump 3\n", 1},           {"down\n", 1},              {"wait -1\n", 1},
-      {"close now\n", 1},        {"key ctrl+\n", 1},         {"type\n", 1},
+      {"wait x\n", 1}, {"# fine\n\nkey Foo\n", 3}, {"wait 1\nshot a.txt\n", 2}, {"jump 3\n", 1},
+      {"down\n", 1},   {"wait -1\n", 1},           {"close now\n", 1},          {"key ctrl+\n", 1},
+      {"type\n", 1},
   };
   for (const Case& c : cases) {
     ScriptError error;
@@ -179,16 +179,16 @@ TEST(HeadlessBinary, SavesEachDistinctPictureAtTheRefreshes) {
   TempDir dir;
   std::ofstream(dir.path() / "s.txt") << "wait 5\nclose\n";
   const std::filesystem::path frames = dir.path() / "frames";
-  const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() +
-                               " --dir " + dir.path().string() + " --frames " + frames.string());
+  const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() + " --dir " +
+                               dir.path().string() + " --frames " + frames.string());
   EXPECT_EQ(c.status, 0) << c.output;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(frames))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_00001.png",
-                                             "frame_00002.png", "frame_00003.png",
-                                             "frame_00004.png"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png",
+                                      "frame_00003.png", "frame_00004.png"}));
 }
 
 }  // namespace

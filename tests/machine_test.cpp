@@ -24,8 +24,7 @@ TEST(Machine, TheEndOfAProcessPutsDossBreakHandlerBack) {
 
 TEST(Machine, AJumpWhereNoCodeIsStopsTheRunLoudly) {
   TestPc pc;
-  EXPECT_THROW(pc.run([] { call_interrupt_handler(FarPtr{0x2000, 0x0010}); }),
-               std::runtime_error);
+  EXPECT_THROW(pc.run([] { call_interrupt_handler(FarPtr{0x2000, 0x0010}); }), std::runtime_error);
 }
 
 TEST(MemoryArena, GivesParagraphsFirstFitAndRefusesWhatDoesNotFit) {

@@ -1,6 +1,7 @@
+#include "apply/palette_cycle.h"
+
 #include <gtest/gtest.h>
 
-#include "apply/palette_cycle.h"
 #include "common/pc.h"
 #include "tests/test_support.h"
 

@@ -13,7 +13,9 @@ struct Entry {
   vpc::Rgb6 colour;
 };
 
-vpc::Rgb6 dac(const TestPc& pc, uint8_t index) { return pc.machine->vga().dac().entry(index); }
+vpc::Rgb6 dac(const TestPc& pc, uint8_t index) {
+  return pc.machine->vga().dac().entry(index);
+}
 
 TEST(PaletteRamp, GivesTheInterpolatedEntries) {
   struct Case {
@@ -22,16 +24,25 @@ TEST(PaletteRamp, GivesTheInterpolatedEntries) {
     std::vector<Entry> expected;
   };
   const std::vector<Case> cases = {
-      {"info's ramp", [] { palette_ramp(0, 255, 0, 0, 0, 40, 40, 63); },
-       {{0, {0, 0, 0}}, {1, {0, 0, 0}}, {100, {15, 15, 24}}, {128, {20, 20, 31}},
+      {"info's ramp",
+       [] { palette_ramp(0, 255, 0, 0, 0, 40, 40, 63); },
+       {{0, {0, 0, 0}},
+        {1, {0, 0, 0}},
+        {100, {15, 15, 24}},
+        {128, {20, 20, 31}},
         {255, {40, 40, 63}}}},
       {"apply's two ramps",
        [] {
          palette_ramp(128, 255, 10, 10, 10, 40, 63, 63);
          palette_ramp(0, 127, 0, 0, 0, 63, 0, 0);
        },
-       {{3, {1, 0, 0}}, {64, {31, 0, 0}}, {127, {63, 0, 0}}, {128, {10, 10, 10}},
-        {200, {27, 40, 40}}, {250, {38, 60, 60}}, {255, {40, 63, 63}}}},
+       {{3, {1, 0, 0}},
+        {64, {31, 0, 0}},
+        {127, {63, 0, 0}},
+        {128, {10, 10, 10}},
+        {200, {27, 40, 40}},
+        {250, {38, 60, 60}},
+        {255, {40, 63, 63}}}},
       {"a falling ramp truncates toward zero",
        [] { palette_ramp(0, 127, 63, 0, 0, 0, 0, 0); },
        {{1, {63, 0, 0}}, {64, {32, 0, 0}}, {126, {1, 0, 0}}, {127, {0, 0, 0}}}},

@@ -1,6 +1,7 @@
+#include "apply/planar_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "apply/planar_screen.h"
 #include "common/pc.h"
 #include "common/program_start.h"
 #include "common/random.h"

@@ -16,7 +16,8 @@ void put_be32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void add_chunk(std::vector<uint8_t>& out, const std::string& type, const std::vector<uint8_t>& data) {
+void add_chunk(std::vector<uint8_t>& out, const std::string& type,
+               const std::vector<uint8_t>& data) {
   put_be32(out, static_cast<uint32_t>(data.size()));
   std::vector<uint8_t> body(type.begin(), type.end());
   body.insert(body.end(), data.begin(), data.end());
@@ -67,8 +68,9 @@ TEST(Png, RoundTripThroughFileIsExactAndDeterministic) {
   put_be32(expected_start, 768);
   expected_start.insert(expected_start.end(), {'P', 'L', 'T', 'E'});
   ASSERT_GT(bytes.size(), expected_start.size());
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(expected_start.size())),
-            expected_start);
+  EXPECT_EQ(
+      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(expected_start.size())),
+      expected_start);
 
   const std::string path = ::testing::TempDir() + "png_test_roundtrip.png";
   std::string error;
@@ -111,15 +113,22 @@ TEST(Png, DecodesAllFilterTypesSplitIdatAndShortPalette) {
       const int a = at(x - 1, y), b = at(x, y - 1), c = at(x - 1, y - 1);
       int predictor = 0;
       switch (filters[static_cast<size_t>(y)]) {
-        case 1: predictor = a; break;
-        case 2: predictor = b; break;
-        case 3: predictor = (a + b) / 2; break;
+        case 1:
+          predictor = a;
+          break;
+        case 2:
+          predictor = b;
+          break;
+        case 3:
+          predictor = (a + b) / 2;
+          break;
         case 4: {
           const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
           predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       raw.push_back(static_cast<uint8_t>(at(x, y) - predictor));
     }
@@ -151,7 +160,7 @@ TEST(Png, DecodesAllFilterTypesSplitIdatAndShortPalette) {
 TEST(Png, RejectsCorruptOrUnsupportedFiles) {
   const std::vector<uint8_t> good = png::encode_indexed(all_indices_image());
   ASSERT_GT(good.size(), 100u);
-  const size_t ihdr_crc = 8 + 8 + 13;  // offset of the IHDR CRC
+  const size_t ihdr_crc = 8 + 8 + 13;                  // offset of the IHDR CRC
   const size_t idat_byte = good.size() - 12 - 12 - 5;  // inside the IDAT payload
 
   struct Case {
@@ -169,7 +178,8 @@ TEST(Png, RejectsCorruptOrUnsupportedFiles) {
       {"no IEND", [](std::vector<uint8_t>& b) { b.resize(b.size() - 12); }},
       {"last byte missing", [](std::vector<uint8_t>& b) { b.pop_back(); }},
       {"bytes after IEND", [](std::vector<uint8_t>& b) { b.push_back(0); }},
-      {"truecolour with valid CRC", [](std::vector<uint8_t>& b) {
+      {"truecolour with valid CRC",
+       [](std::vector<uint8_t>& b) {
          std::vector<uint8_t> other = kSignature;
          add_chunk(other, "IHDR", ihdr(32, 8, 2));
          other.insert(other.end(), b.begin() + 33, b.end());

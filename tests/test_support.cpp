@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-HeadlessRun run_script(const std::function<void()>& program, const std::string& script, HeadlessOptions options) {
+HeadlessRun run_script(const std::function<void()>& program, const std::string& script,
+                       HeadlessOptions options) {
   HeadlessRun run;
   ScriptError error;
   const auto steps = parse_script(script, &error);

@@ -1,7 +1,8 @@
+#include "pc/vga.h"
+
 #include <gtest/gtest.h>
 
 #include "common/pc.h"
-#include "pc/vga.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -75,8 +76,8 @@ TEST(VgaScanOut, ThePlanarScreenComesFromTheRegisterWrites) {
     uint16_t value;
   };
   const std::vector<Write> writes = {
-      {0x3C4, 0x0604}, {0x3C4, 0x0F02}, {0x3C2, 0xA3}, {0x3D4, 0x4009}, {0x3D4, 0x0014},
-      {0x3D4, 0xE317},
+      {0x3C4, 0x0604}, {0x3C4, 0x0F02}, {0x3C2, 0xA3},
+      {0x3D4, 0x4009}, {0x3D4, 0x0014}, {0x3D4, 0xE317},
   };
   struct Outcome {
     int height;
