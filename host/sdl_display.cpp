@@ -67,15 +67,27 @@ bool Display::open(const std::string& title, std::string* error) {
   return true;
 }
 
+namespace {
+
+// A texture of the window's pixel format, or nullptr.
+SDL_Texture* make_texture(SDL_Renderer* renderer, int access, SDL_ScaleMode scale, int width,
+                          int height) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, access, width, height);
+  if (texture != nullptr) SDL_SetTextureScaleMode(texture, scale);
+  return texture;
+}
+
+}  // namespace
+
 bool Display::ensure_picture_texture(int width, int height) {
   if (picture_texture_ != nullptr && width == picture_width_ && height == picture_height_)
     return true;
   destroy(&picture_texture_);
   destroy(&prescaled_texture_);  // its size follows the picture's
-  picture_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+  picture_texture_ =
+      make_texture(renderer_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, width, height);
   if (picture_texture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(picture_texture_, SDL_ScaleModeNearest);
   picture_width_ = width;
   picture_height_ = height;
   return true;
@@ -85,10 +97,9 @@ bool Display::ensure_prescaled_texture(int width, int height) {
   if (prescaled_texture_ != nullptr && width == prescaled_width_ && height == prescaled_height_)
     return true;
   destroy(&prescaled_texture_);
-  prescaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, width, height);
+  prescaled_texture_ =
+      make_texture(renderer_, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear, width, height);
   if (prescaled_texture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(prescaled_texture_, SDL_ScaleModeLinear);
   prescaled_width_ = width;
   prescaled_height_ = height;
   return true;
