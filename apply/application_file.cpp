@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "assets/assets.h"
+#include "common/dos_lines.h"
 #include "common/fatal_error.h"
 
 namespace {
 
 constexpr uint8_t kBoxLine = 196;  // code page 437's horizontal box-drawing line
-constexpr uint8_t kDiskFull = 101;
-constexpr uint8_t kDeviceErrorBase = 150;
 
 std::array<BannerLine, kBannerLines> build_banner() {
   std::array<BannerLine, kBannerLines> banner{};
@@ -41,12 +40,6 @@ bool stem_char(uint8_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// The error number of a refused DOS call: its code, or 150 + the device's code.
-uint8_t error_number(const DosResult& result) {
-  const unsigned number = result.device_error ? kDeviceErrorBase + result.error : result.error;
-  return static_cast<uint8_t>(number & 0xFFu);
-}
-
 CountedString labelled(std::string_view label, const CountedString& answer) {
   CountedString line = CountedString::from(label);
   line.append(answer);
@@ -58,14 +51,7 @@ CountedString repeated(char c, size_t n) {
 }
 
 void write_line(uint16_t handle, const uint8_t* chars, size_t length) {
-  uint8_t buffer[255 + 2];
-  std::copy_n(chars, length, buffer);
-  buffer[length] = '\r';
-  buffer[length + 1] = '\n';
-  const std::span<const uint8_t> bytes(buffer, length + 2);
-  const DosResult result = dos_write(handle, bytes);
-  if (!result.ok) fatal_error(error_number(result), kWriteErrorAt);
-  if (result.value < bytes.size()) fatal_error(kDiskFull, kDiskFullAt);
+  write_line_or_stop(handle, std::span<const uint8_t>(chars, length), kWriteErrorAt, kDiskFullAt);
 }
 
 void write_line(uint16_t handle, const CountedString& line) {
@@ -91,7 +77,7 @@ void write_application_file(const FormAnswers& answers) {
   CountedString name = file_stem(answers.handle);
   name.append(".APP");
   const DosResult created = dos_create(name.view());
-  if (!created.ok) fatal_error(error_number(created), kCreateErrorAt);
+  if (!created.ok) fatal_error(dos_error_number(created), kCreateErrorAt);
   const uint16_t handle = created.value;
 
   for (const BannerLine& line : app_banner()) write_line(handle, line.data(), line.size());
@@ -113,5 +99,5 @@ void write_application_file(const FormAnswers& answers) {
   write_line(handle, repeated('-', 80));
 
   const DosResult closed = dos_close(handle);
-  if (!closed.ok) fatal_error(error_number(closed), kCloseErrorAt);
+  if (!closed.ok) fatal_error(dos_error_number(closed), kCloseErrorAt);
 }

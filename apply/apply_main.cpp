@@ -1,7 +1,5 @@
 #include "apply/apply_main.h"
 
-#include <algorithm>
-#include <span>
 #include <string_view>
 
 #include "apply/application_file.h"
@@ -12,6 +10,7 @@
 #include "apply/palette_cycle.h"
 #include "apply/planar_screen.h"
 #include "apply/text_shadowed.h"
+#include "common/dos_lines.h"
 #include "common/fatal_error.h"
 #include "common/palette.h"
 #include "common/pc.h"
@@ -31,19 +30,10 @@ void restore_machine() {
   set_video_mode(0x03);
 }
 
-void print_line(std::string_view text) {
-  uint8_t line[32];
-  const size_t n = text.size();
-  std::copy_n(text.begin(), n, line);
-  line[n] = '\r';
-  line[n + 1] = '\n';
-  dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
-}
-
 [[noreturn]] void end_program(bool saved) {
   clear_exit_procedure();
   restore_machine();
-  print_line(saved ? "Info saved!" : "info NOT saved!");
+  dos_write_line(kStandardOutput, saved ? "Info saved!" : "info NOT saved!");
   dos_exit(0);
 }
 

@@ -1,7 +1,9 @@
 #include "common/fatal_error.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
+
+#include "common/dos_lines.h"
 
 namespace {
 void (*exit_procedure)() = nullptr;
@@ -27,11 +29,6 @@ void fatal_error(uint8_t number, FarPtr location) {
   }
   char report[32];
   format_runtime_error(number, location, report);
-  uint8_t line[34];
-  const size_t n = std::strlen(report);
-  std::memcpy(line, report, n);
-  line[n] = '\r';
-  line[n + 1] = '\n';
-  dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
+  dos_write_line(kStandardOutput, std::string_view(report));
   dos_exit(number);
 }

@@ -1,9 +1,9 @@
 #include "info/info_main.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "common/dos_lines.h"
 #include "common/fatal_error.h"
 #include "common/logo.h"
 #include "common/palette.h"
@@ -20,8 +20,6 @@ constexpr uint8_t kRightArrow = 77;
 constexpr uint8_t kLeftArrow = 75;
 constexpr uint8_t kEsc = 1;
 constexpr uint8_t kFirstIgnored = 90;  // release codes and the E0h prefix are all above
-constexpr uint8_t kWriteFault = 101;   // the device took fewer bytes than were written
-constexpr uint8_t kCriticalErrorBase = 150;
 // Where each farewell line is written in the program, as an error report names it.
 constexpr FarPtr kFarewellSite{0x0000, 0x01F6};
 constexpr FarPtr kCreditsSite{0x0000, 0x0213};
@@ -34,18 +32,7 @@ int16_t current_page = 1;
 // One line and CR LF to standard output; a write that fails ends the program with the
 // error number DOS reports, or with 101 when the device took fewer bytes.
 void write_line(std::string_view text, FarPtr site) {
-  uint8_t line[80];
-  const size_t n = std::min(text.size(), sizeof line - 2);
-  std::memcpy(line, text.data(), n);
-  line[n] = '\r';
-  line[n + 1] = '\n';
-  const DosResult result = dos_write(kStandardOutput, std::span<const uint8_t>(line, n + 2));
-  if (!result.ok) {
-    const auto number = static_cast<uint16_t>(
-        result.device_error ? kCriticalErrorBase + result.error : result.error);
-    fatal_error(static_cast<uint8_t>(number), site);
-  }
-  if (result.value < n + 2) fatal_error(kWriteFault, site);
+  write_line_or_stop(kStandardOutput, text, site, site);
 }
 
 [[noreturn]] void end_program() {
