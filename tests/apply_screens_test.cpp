@@ -24,17 +24,7 @@ class ScreenModel {
  public:
   ScreenModel() : pixels_(kWidth * kHeight, 0) {}
 
-  void noise() {
-    for (int x = 0; x < kWidth; ++x) {
-      const int step = random_below(7) + 1;
-      int v = random_below(static_cast<uint16_t>(127 / step)) * step;
-      for (int y = 0; y < kHeight; ++y) {
-        set(x, y, v);
-        v += step;
-        if (v > 127) v = 1;
-      }
-    }
-  }
+  void noise() { pixels_ = model_noise(seed_); }
   void logo() {
     for (int row = 0; row < 24; ++row)
       for (int column = 0; column < 212; ++column)
@@ -67,14 +57,8 @@ class ScreenModel {
     ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << x << ", " << y;
     pixels_[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(colour);
   }
-  // The program's generator as the rules define it, started as at every program start.
-  uint16_t random_below(uint16_t n) {
-    seed_ = seed_ * 134775813u + 1u;
-    return static_cast<uint16_t>((static_cast<uint64_t>(seed_) * n) >> 32);
-  }
-
   std::vector<uint8_t> pixels_;
-  uint32_t seed_ = 0;
+  uint32_t seed_ = 0;  // the program's generator, as at every program start
 };
 
 // Compares a shot with the model; on a mismatch writes NAME-expected.png and

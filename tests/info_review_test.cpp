@@ -64,9 +64,8 @@ std::vector<uint8_t> slow_page(uint8_t page, uint32_t seed) {
     for (int x = 0; x < 320; ++x) {
       uint8_t& p = b[size_t(y * 320 + x)];
       if (p != 0) continue;
-      seed = seed * 134775813u + 1u;
       const int base = ((x / 32 + y / 20) % 2 == 0) ? 25 : 45;
-      p = static_cast<uint8_t>(base + ((uint64_t{seed} * 10u) >> 32));
+      p = static_cast<uint8_t>(base + model_random_below(seed, 10));
     }
   return b;
 }

@@ -52,20 +52,11 @@ TEST(NoiseScreen, ColumnsClimbFromTheirStartsAndRunsAreAlike) {
   ASSERT_EQ(p.height, 400);
   // Rows 44..69 lie below the logo and above the first question.
   uint32_t seed = 0;
-  auto draw = [&seed](uint16_t n) {
-    seed = seed * 134775813u + 1u;
-    return static_cast<int>((static_cast<uint64_t>(seed) * n) >> 32);
-  };
-  for (int x = 0; x < 320; ++x) {
-    const int step = draw(7) + 1;
-    int v = draw(static_cast<uint16_t>(127 / step)) * step;
-    for (int y = 0; y < 70; ++y) {
-      if (y >= 44) {
-        ASSERT_EQ(pixel(p, x, y), v) << "(" << x << ", " << y << ")";
-      }
-      v = v + step > 127 ? 1 : v + step;
-    }
-  }
+  const std::vector<uint8_t> noise = model_noise(seed);
+  for (int y = 44; y < 70; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(pixel(p, x, y), noise[static_cast<size_t>(y * 320 + x)])
+          << "(" << x << ", " << y << ")";
   EXPECT_EQ(pictures[0], pictures[1]) << "a second run in the same process starts afresh";
 }
 

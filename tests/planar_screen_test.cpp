@@ -76,20 +76,13 @@ TEST(FillNoise, ClimbsEachColumnFromItsRandomStart) {
 
   // Every column: the step and start drawn in order, then +step, back to 1 past 127.
   uint32_t seed = 0;
-  auto draw = [&seed](uint16_t n) {
-    seed = seed * 134775813u + 1u;
-    return static_cast<int>((static_cast<uint64_t>(seed) * n) >> 32);
-  };
-  int first_zero_start = -1;
-  for (int x = 0; x < 320; ++x) {
-    const int step = draw(7) + 1;
-    int v = draw(static_cast<uint16_t>(127 / step)) * step;
-    if (v == 0 && first_zero_start < 0) first_zero_start = x;
-    for (int y = 0; y < 400; ++y) {
-      ASSERT_EQ(pixel(p, x, y), v) << "(" << x << ", " << y << ")";
-      v = v + step > 127 ? 1 : v + step;
-    }
-  }
+  const std::vector<uint8_t> noise = model_noise(seed);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(pixel(p, x, y), noise[static_cast<size_t>(y * 320 + x)])
+          << "(" << x << ", " << y << ")";
+  int first_zero_start = 0;
+  while (pixel(p, first_zero_start, 0) != 0) ++first_zero_start;
   EXPECT_EQ(first_zero_start, 19);
   EXPECT_EQ(rand_seed, seed) << "exactly 640 draws";
 }

@@ -25,6 +25,19 @@ HeadlessRun run_script(const std::function<void()>& program, const std::string& 
   return run;
 }
 
+std::vector<uint8_t> model_noise(uint32_t& seed) {
+  std::vector<uint8_t> pixels(320 * 400);
+  for (int x = 0; x < 320; ++x) {
+    const int step = model_random_below(seed, 7) + 1;
+    int v = model_random_below(seed, static_cast<uint16_t>(127 / step)) * step;
+    for (int y = 0; y < 400; ++y) {
+      pixels[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(v);
+      v = v + step > 127 ? 1 : v + step;
+    }
+  }
+  return pixels;
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vorkelan-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -62,6 +62,17 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The programs' random generator as its rule defines it, for the models tests compare
+// with: advances `seed` and returns the draw.
+inline uint16_t model_random_below(uint32_t& seed, uint16_t n) {
+  seed = seed * 134775813u + 1u;
+  return static_cast<uint16_t>((static_cast<uint64_t>(seed) * n) >> 32);
+}
+
+// apply's noise backdrop by its rule, drawing from `seed`: 320 x 400, pixel (x, y) at
+// y * 320 + x.
+std::vector<uint8_t> model_noise(uint32_t& seed);
+
 // The pixel (x, y) of a picture.
 inline uint8_t pixel(const vpc::Picture& p, int x, int y) {
   return p.indices[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
