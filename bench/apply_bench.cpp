@@ -6,7 +6,7 @@
 #include "apply/line_editor.h"
 #include "apply/planar_screen.h"
 #include "apply/text_shadowed.h"
-#include "host/picture.h"
+#include "host/shared/picture.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "apply/palette_cycle.h"
 #include "apply/planar_screen.h"
 #include "common/program_start.h"
-#include "host/output_sinks.h"
-#include "host/picture.h"
+#include "host/shared/output_sinks.h"
+#include "host/shared/picture.h"
 #include "pc/machine.h"
 
 namespace {

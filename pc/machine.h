@@ -17,12 +17,18 @@ namespace vpc {
 
 class Machine;
 
-// Whatever runs a machine: the window in real time or the headless runner on a virtual
-// clock. The machine calls idle() on the program's own stack whenever the program waits:
-// in read_key with an empty queue, reading the BIOS tick counter again before it has
-// moved, or reading port 60h over and over with nothing new. The host lets time pass
-// there (timer_tick, key presses, refreshes, request_close) and returns; the program
-// then looks again. A host ends a run early by throwing HostStop.
+// Whatever runs a machine: the window in real time, the headless runner on a virtual
+// clock, the web page. The machine calls idle() on the program's own stack whenever the
+// program waits: in read_key with an empty queue, reading the BIOS tick counter again
+// before it has moved, or reading port 60h over and over with nothing new. The host lets
+// time pass there (timer_tick, key presses, refreshes, request_close) and returns; the
+// program then looks again.
+//
+// What idle() must survive: the ticks and the close it delivers run program code (the
+// tick handler, the Ctrl-Break handler), and that code can end the process. The end is a
+// C++ exception (ProcessEnded) that unwinds through idle() to Machine::run, so a host
+// keeps no state across idle() that such an unwinding would leave half changed, and
+// catches nothing of it. A host ends a run early itself by throwing HostStop.
 class Host {
  public:
   virtual ~Host() = default;

@@ -10,8 +10,9 @@
 #include "apply/apply_main.h"
 #include "apply/form_texts.h"
 #include "assets/assets.h"
-#include "host/picture.h"
-#include "host/png.h"
+#include "host/headless/picture_png.h"
+#include "host/headless/png.h"
+#include "host/shared/picture.h"
 #include "tests/test_support.h"
 
 namespace {

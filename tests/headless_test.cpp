@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/pc.h"
-#include "host/png.h"
+#include "host/headless/png.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "host/picture.h"
-#include "host/png.h"
+#include "host/headless/picture_png.h"
+#include "host/headless/png.h"
+#include "host/shared/picture.h"
 #include "info/info_main.h"
 #include "info/pages.h"
 #include "tests/test_support.h"

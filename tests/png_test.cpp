@@ -1,4 +1,4 @@
-#include "host/png.h"
+#include "host/headless/png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

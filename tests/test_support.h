@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_runner.h"
-#include "host/output_sinks.h"
+#include "host/headless/headless_runner.h"
+#include "host/shared/output_sinks.h"
 #include "pc/machine.h"
 
 // A virtual PC for unit tests: runs a procedure as its program. A wait of the program

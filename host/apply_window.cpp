@@ -1,6 +1,0 @@
-#include "apply/apply_main.h"
-#include "host/sdl_window.h"
-
-int main() {
-  return run_in_window("apply", apply_main);
-}

@@ -1,0 +1,92 @@
+// headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] [--memory BYTES]
+//
+// Runs apply or info on the virtual PC with a virtual clock. Standard output carries the
+// program's standard output unchanged, the exit status is the program's, and the runner's
+// own messages go to standard error.
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/headless/headless_runner.h"
+#include "host/shared/output_sinks.h"
+#include "host/programs/programs.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
+               "[--memory BYTES]\n  PROGRAM is apply or info\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const ProgramInfo* program = find_program(argv[1]);
+  if (program == nullptr) {
+    std::fprintf(stderr, "headless: no program named \"%s\"\n", argv[1]);
+    return usage();
+  }
+  HeadlessOptions options;
+  std::string script_path;
+  for (int i = 2; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    if (flag == "--script") {
+      script_path = value;
+    } else if (flag == "--dir") {
+      options.directory = value;
+    } else if (flag == "--frames") {
+      options.frames_directory = value;
+    } else if (flag == "--memory") {
+      const auto [ptr, ec] =
+          std::from_chars(value.data(), value.data() + value.size(), options.free_memory);
+      if (ec != std::errc{} || ptr != value.data() + value.size()) return usage();
+    } else {
+      return usage();
+    }
+  }
+
+  std::string script_text;
+  if (!script_path.empty()) {
+    std::ifstream in(script_path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "headless: cannot read the script %s\n", script_path.c_str());
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script_text = text.str();
+  }
+  ScriptError error;
+  const auto script = parse_script(script_text, &error);
+  if (!script) {
+    std::fprintf(stderr, "headless: %s line %d: %s\n",
+                 script_path.empty() ? "script" : script_path.c_str(), error.line,
+                 error.message.c_str());
+    return 2;
+  }
+  if (!options.frames_directory.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.frames_directory, ec);
+    if (ec) {
+      std::fprintf(stderr, "headless: cannot create %s: %s\n", options.frames_directory.c_str(),
+                   ec.message().c_str());
+      return 2;
+    }
+  }
+
+  FdSink standard_output(STDOUT_FILENO);
+  const HeadlessResult result = run_headless(program->entry, *script, standard_output, options);
+  if (result.first_line_left > 0)
+    std::fprintf(stderr, "headless: the program ended before script line %d\n",
+                 result.first_line_left);
+  return result.status;
+}

@@ -1,0 +1,167 @@
+#include "host/headless/headless_runner.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/headless/picture_png.h"
+#include "host/headless/png.h"
+
+namespace {
+
+void press(vpc::Keyboard& keyboard, const ScriptKey& k, vpc::Time now) {
+  if (k.key == nullptr) {
+    keyboard.queue_character(k.character);
+    return;
+  }
+  if (k.ctrl) keyboard.press(vpc::kCtrlMake, std::nullopt, now);
+  if (k.shift) keyboard.press(vpc::kLeftShiftMake, std::nullopt, now);
+  keyboard.press(k.key->make_code, vpc::bios_character(*k.key, k.shift, k.ctrl), now);
+}
+
+void release(vpc::Keyboard& keyboard, const ScriptKey& k) {
+  if (k.key == nullptr) return;
+  keyboard.release(k.key->make_code);
+  if (k.shift) keyboard.release(vpc::kLeftShiftMake);
+  if (k.ctrl) keyboard.release(vpc::kCtrlMake);
+}
+
+class HeadlessHost : public vpc::Host {
+ public:
+  HeadlessHost(const std::vector<ScriptStep>& script, const HeadlessOptions& options)
+      : script_(script), options_(options) {}
+
+  void idle(vpc::Machine& machine) override {
+    if (wait_left_ == 0 && next_step_ < script_.size()) {
+      run_step(machine, script_[next_step_++]);
+      if (next_step_ == script_.size()) script_done_at_ = now_;
+      return;
+    }
+    pass_time(machine);
+  }
+
+  size_t frames_saved() const { return frames_saved_; }
+  // The first line whose key press, shot or close the program ended before; the release
+  // and wait that finish a last tap do not count.
+  int first_line_left() const {
+    for (size_t i = next_step_; i < script_.size(); ++i)
+      if (script_[i].kind != ScriptStep::Kind::kWait && script_[i].kind != ScriptStep::Kind::kUp)
+        return script_[i].line;
+    return 0;
+  }
+  bool timed_out() const { return timed_out_; }
+
+ private:
+  void say(std::string_view text) const {
+    if (options_.message) {
+      options_.message(text);
+    } else {
+      std::fprintf(stderr, "headless: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+  }
+
+  void run_step(vpc::Machine& machine, const ScriptStep& step) {
+    switch (step.kind) {
+      case ScriptStep::Kind::kWait:
+        wait_left_ = step.ticks;
+        break;
+      case ScriptStep::Kind::kDown:
+        press(machine.keyboard(), step.key, now_);
+        break;
+      case ScriptStep::Kind::kUp:
+        release(machine.keyboard(), step.key);
+        break;
+      case ScriptStep::Kind::kShot:
+        shoot(machine, step);
+        break;
+      case ScriptStep::Kind::kClose:
+        machine.request_close();
+        break;
+    }
+  }
+
+  void shoot(vpc::Machine& machine, const ScriptStep& step) {
+    vpc::Picture picture;
+    machine.vga().scan_out(&picture);
+    if (options_.on_shot) {
+      options_.on_shot(step.path, picture);
+      return;
+    }
+    std::string error;
+    if (!png::write_indexed(step.path, to_indexed_image(picture), &error))
+      say("script line " + std::to_string(step.line) + ": " + error);
+  }
+
+  void pass_time(vpc::Machine& machine) {
+    vpc::Time next = std::min(next_tick_, next_refresh_);
+    if (const auto repeat = machine.keyboard().next_repeat()) next = std::min(next, *repeat);
+    if (next_step_ == script_.size() && next >= script_done_at_ + kIdleTimeout) {
+      timed_out_ = true;
+      say("the program has been idle for 30 s of virtual time after the script; stopping");
+      throw vpc::HostStop{kTimeoutStatus};
+    }
+    now_ = next;
+    machine.keyboard().run_repeats(now_);
+    if (now_ == next_tick_) {
+      next_tick_ += vpc::kTickPeriod;
+      if (wait_left_ > 0) --wait_left_;
+      machine.timer_tick();
+    }
+    if (now_ == next_refresh_) {
+      next_refresh_ += vpc::kRefreshPeriod;
+      if (!options_.frames_directory.empty()) save_frame(machine);
+    }
+  }
+
+  void save_frame(vpc::Machine& machine) {
+    if (frames_saved_ > 0 && machine.vga().changes() == changes_at_last_frame_) return;
+    changes_at_last_frame_ = machine.vga().changes();
+    vpc::Picture picture;
+    machine.vga().scan_out(&picture);
+    if (frames_saved_ > 0 && picture == last_frame_) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05zu.png", frames_saved_);
+    std::string error;
+    if (!png::write_indexed((options_.frames_directory / name).string(), to_indexed_image(picture),
+                            &error))
+      say(error);
+    last_frame_ = std::move(picture);
+    ++frames_saved_;
+  }
+
+  const std::vector<ScriptStep>& script_;
+  const HeadlessOptions& options_;
+  size_t next_step_ = 0;
+  uint32_t wait_left_ = 0;
+  vpc::Time now_ = 0;
+  vpc::Time next_tick_ = vpc::kTickPeriod;
+  vpc::Time next_refresh_ = vpc::kRefreshPeriod;
+  vpc::Time script_done_at_ = 0;
+  bool timed_out_ = false;
+  size_t frames_saved_ = 0;
+  uint64_t changes_at_last_frame_ = 0;
+  vpc::Picture last_frame_;
+};
+
+}  // namespace
+
+HeadlessResult run_headless(const std::function<void()>& program,
+                            const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,
+                            const HeadlessOptions& options) {
+  HeadlessHost host(script, options);
+  vpc::MachineConfig config;
+  config.current_directory = options.directory;
+  config.free_memory = options.free_memory;
+  config.tick_after_each_port_write = options.tick_after_each_port_write;
+  vpc::Machine machine(config, host, standard_output);
+
+  HeadlessResult result;
+  result.status = machine.run(program);
+  result.timed_out = host.timed_out();
+  result.frames_saved = host.frames_saved();
+  result.first_line_left = host.first_line_left();
+  result.tick_vector = machine.vector(0x1C);
+  result.open_files = machine.files().open_files();
+  result.memory_blocks = machine.memory().blocks_in_use();
+  result.ticks = machine.tick_counter();
+  return result;
+}

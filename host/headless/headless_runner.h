@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "pc/machine.h"
+
+// The headless runner: a program on the virtual PC with a virtual clock, driven by a
+// script. Virtual time passes only while the program is idle; at each idle moment the
+// runner either carries out the next script step or lets time run on to the next event
+// (a timer tick, a display refresh at 70 a second, a key repeat).
+struct HeadlessOptions {
+  std::filesystem::path directory = ".";   // the program's current directory
+  std::filesystem::path frames_directory;  // if set: every distinct refreshed picture
+  uint32_t free_memory = vpc::MachineConfig{}.free_memory;
+  // The runner's own messages (a time-out, a failed shot); by default to stderr.
+  std::function<void(std::string_view)> message;
+  // Where a shot goes; by default it is written as a PNG at its path.
+  std::function<void(const std::string& path, const vpc::Picture&)> on_shot;
+  // A test aid passed on to the machine (see MachineConfig).
+  bool tick_after_each_port_write = false;
+};
+
+struct HeadlessResult {
+  int status = 0;  // the program's exit status, or 124 after the idle time-out
+  bool timed_out = false;
+  size_t frames_saved = 0;
+  int first_line_left = 0;   // the first script line with a step not run (0: none)
+  vpc::FarPtr tick_vector;   // interrupt 1Ch at the end
+  size_t open_files = 0;     // DOS files still open at the end
+  size_t memory_blocks = 0;  // DOS memory blocks still allocated at the end
+  uint32_t ticks = 0;        // timer ticks that fired
+};
+
+// How long the program may stay idle after the script's last step before the run ends.
+inline constexpr vpc::Time kIdleTimeout = 30 * vpc::kUnitsPerSecond;
+inline constexpr int kTimeoutStatus = 124;
+
+HeadlessResult run_headless(const std::function<void()>& program,
+                            const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,
+                            const HeadlessOptions& options);

@@ -1,6 +1,0 @@
-#include "host/sdl_window.h"
-#include "info/info_main.h"
-
-int main() {
-  return run_in_window("info", info_main);
-}

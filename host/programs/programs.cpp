@@ -1,0 +1,14 @@
+#include "host/programs/programs.h"
+
+#include <array>
+
+#include "apply/apply_main.h"
+#include "info/info_main.h"
+
+const ProgramInfo* find_program(std::string_view name) {
+  static constexpr std::array<ProgramInfo, 2> kPrograms{
+      {{"apply", apply_main}, {"info", info_main}}};
+  for (const ProgramInfo& program : kPrograms)
+    if (program.name == name) return &program;
+  return nullptr;
+}

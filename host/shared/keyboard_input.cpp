@@ -1,0 +1,79 @@
+#include "host/shared/keyboard_input.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "host/shared/cp437.h"
+#include "host/shared/key_positions.h"
+#include "pc/pc_keys.h"
+
+namespace {
+
+std::optional<uint8_t> ctrl_character(const vpc::PcKey& key, const HostKeyEvent& event) {
+  if (event.layout_letter >= 'a' && event.layout_letter <= 'z')
+    return static_cast<uint8_t>(event.layout_letter - 'a' + 1);
+  return vpc::bios_character(key, event.shift, true);
+}
+
+}  // namespace
+
+void KeyboardInput::key_down(vpc::Keyboard& keyboard, const HostKeyEvent& event, vpc::Time now) {
+  text_key_ = event.code;
+  if (event.repeat) {
+    next_text_ = TextFor::kDropped;
+    return;
+  }
+  const HostKey host = host_key(event.code, event.num_lock);
+  if (host.key == nullptr) {
+    next_text_ = TextFor::kNothing;
+    return;
+  }
+  const auto held = std::find_if(held_.begin(), held_.end(),
+                                 [&](const auto& entry) { return entry.first == event.code; });
+  if (held == held_.end()) held_.emplace_back(event.code, host.key->make_code);
+  if (host.layout_text && !event.ctrl) {
+    keyboard.press(host.key->make_code, std::nullopt, now);
+    next_text_ = TextFor::kKeyDown;
+    return;
+  }
+  keyboard.press(host.key->make_code,
+                 event.ctrl ? ctrl_character(*host.key, event)
+                            : vpc::bios_character(*host.key, event.shift, false),
+                 now);
+  next_text_ = TextFor::kDropped;
+}
+
+void KeyboardInput::key_up(vpc::Keyboard& keyboard, std::string_view code) {
+  if (code == text_key_) next_text_ = TextFor::kNothing;
+  const auto held = std::find_if(held_.begin(), held_.end(),
+                                 [&](const auto& entry) { return entry.first == code; });
+  if (held == held_.end()) return;
+  const uint8_t make = held->second;
+  held_.erase(held);
+  if (std::none_of(held_.begin(), held_.end(),
+                   [&](const auto& entry) { return entry.second == make; }))
+    keyboard.release(make);
+}
+
+void KeyboardInput::text_input(vpc::Keyboard& keyboard, std::string_view utf8) {
+  const TextFor text_for = next_text_;
+  next_text_ = TextFor::kNothing;
+  if (text_for == TextFor::kDropped) return;
+  bool attach = text_for == TextFor::kKeyDown;
+  for (const char32_t c : decode_utf8(utf8)) {
+    const std::optional<uint8_t> code = cp437_from_unicode(c);
+    if (!code) continue;
+    if (attach) {
+      keyboard.attach_character(*code);
+      attach = false;
+    } else {
+      keyboard.queue_character(*code);
+    }
+  }
+}
+
+void KeyboardInput::release_all(vpc::Keyboard& keyboard) {
+  keyboard.release_all();
+  held_.clear();
+  next_text_ = TextFor::kNothing;
+}

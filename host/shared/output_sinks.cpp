@@ -1,0 +1,28 @@
+#include "host/shared/output_sinks.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+size_t StringSink::write(std::span<const uint8_t> bytes, int* error) {
+  const size_t n = std::min(bytes.size(), limit_);
+  text_.append(reinterpret_cast<const char*>(bytes.data()), n);
+  if (limit_ != static_cast<size_t>(-1)) limit_ -= n;
+  if (n < bytes.size()) *error = ENOSPC;
+  return n;
+}
+
+size_t FdSink::write(std::span<const uint8_t> bytes, int* error) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The VGA's picture in the pixel formats hosts show.
+#include <cstdint>
+#include <vector>
+
+#include "pc/vga.h"
+
+// A DAC component (0..63) widened to 8 bits as (v << 2) | (v >> 4), so 63 becomes 255.
+inline uint8_t widen_component(uint8_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+// The picture as 32-bit pixels 0x00RRGGBB, row-major, for a window's texture.
+void to_xrgb8888(const vpc::Picture& picture, std::vector<uint32_t>* pixels);

@@ -1,0 +1,6 @@
+#include "apply/apply_main.h"
+#include "host/window/sdl_window.h"
+
+int main() {
+  return run_in_window("apply", apply_main);
+}
