@@ -35,6 +35,8 @@ class Display {
   // The renderer's textures are gone (SDL_RENDER_DEVICE_RESET): make them again.
   void textures_lost();
 
+  // Full screen through the window manager; where none runs, the window itself is made to
+  // cover its display, without borders, and put back as it was the next time.
   void toggle_fullscreen();
   // Takes the window off the screen at once; nothing is drawn after.
   void hide();
@@ -53,5 +55,7 @@ class Display {
   int max_texture_width_ = 0, max_texture_height_ = 0;  // 0: no limit known
   bool targets_ = false;                                // the renderer can draw into textures
   bool hidden_ = false;
-  std::vector<uint32_t> pixels_;  // the picture last shown, 0x00RRGGBB
+  bool covering_display_ = false;  // full screen without a window manager
+  SDL_Rect windowed_{};            // where the window was before it covered the display
+  std::vector<uint32_t> pixels_;   // the picture last shown, 0x00RRGGBB
 };
