@@ -8,6 +8,10 @@
 #include "common/dos_lines.h"
 #include "common/fatal_error.h"
 
+namespace apply {
+
+using namespace vk;
+
 namespace {
 
 constexpr uint8_t kBoxLine = 196;  // code page 437's horizontal box-drawing line
@@ -101,3 +105,5 @@ void write_application_file(const FormAnswers& answers) {
   const DosResult closed = dos_close(handle);
   if (!closed.ok) fatal_error(dos_error_number(closed), kCloseErrorAt);
 }
+
+}  // namespace apply

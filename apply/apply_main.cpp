@@ -16,6 +16,10 @@
 #include "common/pc.h"
 #include "common/program_start.h"
 
+namespace apply {
+
+using namespace vk;
+
 namespace {
 
 constexpr uint8_t kTitleColour = 200;
@@ -82,3 +86,5 @@ void apply_main() {
   }
   end_program(answered_yes());
 }
+
+}  // namespace apply

@@ -7,6 +7,10 @@
 #include "apply/line_editor.h"
 #include "apply/text_shadowed.h"
 
+namespace apply {
+
+using namespace vk;
+
 FormAnswers form_answers;
 CountedString yes_no_answer;
 
@@ -94,3 +98,5 @@ bool ask_to_save() {
 bool answered_yes() {
   return yes_no_answer.length == 1 && (yes_no_answer[0] == 'Y' || yes_no_answer[0] == 'y');
 }
+
+}  // namespace apply

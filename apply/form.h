@@ -4,10 +4,12 @@
 
 // The questions of the form and the two yes/no questions after it.
 
+namespace apply {
+
 // The answers of the latest form pass.
 extern FormAnswers form_answers;
 // The last letter given to a yes/no question; after the save question, its answer.
-extern CountedString yes_no_answer;
+extern vk::CountedString yes_no_answer;
 
 // The state of a fresh start: no answers.
 void reset_form();
@@ -25,3 +27,5 @@ bool ask_to_save();
 
 // Whether yes_no_answer holds Y or y.
 bool answered_yes();
+
+}  // namespace apply

@@ -7,6 +7,10 @@
 #include "apply/planar_screen.h"
 #include "apply/text_shadowed.h"
 
+namespace apply {
+
+using namespace vk;
+
 namespace {
 
 void say(uint16_t y, const CountedString& text) {
@@ -44,3 +48,5 @@ void draw_closing_screen() {
   say(270, email_line);
   say(320, "     Press any key to quit...");
 }
+
+}  // namespace apply

@@ -3,6 +3,8 @@
 
 // The texts of the form screen and the closing screen that are the group's own.
 
+namespace apply {
+
 // Drawn at (40, 380) under the form; at most 34 characters, so that the shadow stays on
 // the screen.
 inline constexpr std::string_view kCreditLine = "Code: Cacho Lopez / Vorkelan '98";
@@ -12,3 +14,5 @@ inline constexpr std::string_view kHomeBoardNumber = "+54-1-555-0198";
 
 // Where applicants from abroad send the file; at most 28 characters.
 inline constexpr std::string_view kGroupEmail = "vorkelan@mlox.com.ar";
+
+}  // namespace apply

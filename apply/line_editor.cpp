@@ -4,6 +4,10 @@
 #include "apply/text_shadowed.h"
 #include "common/pc.h"
 
+namespace apply {
+
+using namespace vk;
+
 namespace {
 
 constexpr uint8_t kBackspace = 8;
@@ -77,3 +81,5 @@ CountedString edit_line(int16_t x, int16_t y, uint8_t max_len) {
   draw_edit_field(true);
   return text;
 }
+
+}  // namespace apply

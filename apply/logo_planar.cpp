@@ -3,6 +3,10 @@
 #include "apply/planar_screen.h"
 #include "common/logo.h"
 
+namespace apply {
+
+using namespace vk;
+
 void draw_logo_planar(uint16_t x, uint16_t y) {
   const uint8_t* image = logo_image();
   for (unsigned row = 0; row < kLogoHeight; ++row)
@@ -13,3 +17,5 @@ void draw_logo_planar(uint16_t x, uint16_t y) {
                     static_cast<uint8_t>(128 + (v >> 1)));
     }
 }
+
+}  // namespace apply

@@ -2,6 +2,10 @@
 
 #include "common/palette.h"
 
+namespace apply {
+
+using namespace vk;
+
 uint8_t cycle_phase = 0;
 FarPtr previous_tick_handler{};
 
@@ -29,3 +33,5 @@ void reset_palette_cycling() {
   cycle_phase = 0;
   previous_tick_handler = FarPtr{};
 }
+
+}  // namespace apply

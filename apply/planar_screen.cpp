@@ -3,6 +3,10 @@
 #include "common/pc.h"
 #include "common/random.h"
 
+namespace apply {
+
+using namespace vk;
+
 namespace {
 constexpr uint16_t kSequencer = 0x3C4;
 constexpr uint16_t kMiscOutput = 0x3C2;
@@ -42,3 +46,5 @@ void fill_noise() {
     }
   }
 }
+
+}  // namespace apply

@@ -5,6 +5,8 @@
 // the 400 scan lines shows its own row and the four planes are written one at a time.
 // Pixel (x, y) is byte y * 80 + x / 4 of plane x % 4.
 
+namespace apply {
+
 inline constexpr uint16_t kScreenWidth = 320;
 inline constexpr uint16_t kScreenHeight = 400;
 inline constexpr uint16_t kDisplaySegment = 0xA000;
@@ -20,3 +22,5 @@ void plot_planar(uint16_t x, uint16_t y, uint8_t colour);
 // Covers the screen with the noise backdrop: each column climbs by its own step from a
 // random start and starts again at 1 past 127. Takes exactly 640 random numbers.
 void fill_noise();
+
+}  // namespace apply

@@ -3,6 +3,10 @@
 #include "apply/planar_screen.h"
 #include "common/glyphs.h"
 
+namespace apply {
+
+using namespace vk;
+
 void draw_text_shadowed(uint16_t x, uint16_t y, uint8_t colour, uint8_t shadow,
                         const CountedString& text) {
   const uint8_t floored = apply_colour_floor(colour);
@@ -28,3 +32,5 @@ void draw_char_shadowed(uint16_t cx, uint16_t cy, uint8_t colour, bool shadow, u
         plot_planar(static_cast<uint16_t>(cx + j), static_cast<uint16_t>(cy + r), row_colour);
   });
 }
+
+}  // namespace apply

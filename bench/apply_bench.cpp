@@ -11,6 +11,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 // The editor's redraw after a key, measured while a real edit_line waits with 30
 // characters in its field: the state draw_edit_field works on is the running call's.
 void BM_DrawEditField30(benchmark::State& state) {

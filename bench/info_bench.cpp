@@ -19,6 +19,9 @@
 
 namespace {
 
+using namespace info;
+using namespace vk;
+
 // Nothing measured here waits.
 class NoWaitHost : public vpc::Host {
  public:

@@ -11,6 +11,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 class NoWaits : public vpc::Host {
  public:
   void idle(vpc::Machine&) override {}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vk {
+
 // A length byte and up to 255 characters of code page 437, the string type of both
 // programs. Storing a longer text keeps its first 255 characters.
 struct CountedString {
@@ -32,3 +34,5 @@ struct CountedString {
     return a.view() == b.view();
   }
 };
+
+}  // namespace vk

@@ -4,6 +4,8 @@
 
 #include "common/fatal_error.h"
 
+namespace vk {
+
 namespace {
 constexpr uint8_t kDeviceErrorBase = 150;
 }
@@ -28,3 +30,5 @@ void write_line_or_stop(uint16_t handle, std::span<const uint8_t> text, FarPtr r
   if (!result.ok) fatal_error(dos_error_number(result), refused_at);
   if (result.value < std::min(text.size(), kMaxLineText) + 2) fatal_error(kDiskFullError, short_at);
 }
+
+}  // namespace vk

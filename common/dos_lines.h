@@ -7,6 +7,8 @@
 
 // Text lines through DOS, and what a failed DOS call means as a runtime error.
 
+namespace vk {
+
 // The longest text a line takes before its CR LF.
 inline constexpr size_t kMaxLineText = 255;
 
@@ -34,3 +36,5 @@ inline void write_line_or_stop(uint16_t handle, std::string_view text, FarPtr re
       handle, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
       refused_at, short_at);
 }
+
+}  // namespace vk

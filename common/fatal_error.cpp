@@ -5,6 +5,8 @@
 
 #include "common/dos_lines.h"
 
+namespace vk {
+
 namespace {
 void (*exit_procedure)() = nullptr;
 }
@@ -32,3 +34,5 @@ void fatal_error(uint8_t number, FarPtr location) {
   dos_write_line(kStandardOutput, std::string_view(report));
   dos_exit(number);
 }
+
+}  // namespace vk

@@ -3,6 +3,8 @@
 
 #include "common/pc.h"
 
+namespace vk {
+
 // Ends the program at once after a fatal error: runs the program's exit procedure (if it
 // set one), writes "Runtime error NNN at SSSS:OOOO." and CR LF to standard output and ends
 // with NNN as the exit status. `location` names the place of the failure; each call site
@@ -16,3 +18,5 @@ void clear_exit_procedure();
 
 // The report as fatal_error writes it, without the line end.
 void format_runtime_error(uint8_t number, FarPtr location, char (&out)[32]);
+
+}  // namespace vk

@@ -4,6 +4,8 @@
 
 // The shared core of the text renderer: the ROM's 8x8 glyphs and the colour floor.
 
+namespace vk {
+
 // One glyph row unpacked: flags[k] is 1 where pixel k (0 leftmost) is ink.
 using RowFlags = std::array<uint8_t, 8>;
 
@@ -32,3 +34,5 @@ void for_each_glyph_row(uint8_t code, Visit&& visit) {
     visit(r, flags);
   }
 }
+
+}  // namespace vk

@@ -2,6 +2,8 @@
 
 #include "common/pc.h"
 
+namespace vk {
+
 namespace {
 constexpr uint16_t kDacWriteIndex = 0x3C8;
 constexpr uint16_t kDacData = 0x3C9;
@@ -32,3 +34,5 @@ void palette_ramp(uint8_t first, uint8_t last, uint8_t r0, uint8_t g0, uint8_t b
                   interpolate(g0, g1, d, span), interpolate(b0, b1, d, span));
   }
 }
+
+}  // namespace vk

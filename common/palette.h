@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vk {
+
 // Writes one palette entry through the DAC: its index to port 3C8h, then red, green and
 // blue (0..63) to 3C9h. The four writes are kept together, with the timer tick held out,
 // so that a tick handler that also writes the DAC cannot split them.
@@ -12,3 +14,5 @@ void set_dac_entry(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
 // pass first == last.
 void palette_ramp(uint8_t first, uint8_t last, uint8_t r0, uint8_t g0, uint8_t b0, uint8_t r1,
                   uint8_t g1, uint8_t b1);
+
+}  // namespace vk

@@ -13,6 +13,8 @@
 
 #include "pc/processor.h"
 
+namespace vk {
+
 using FarPtr = vpc::FarPtr;
 using InterruptHandler = vpc::InterruptHandler;
 using DosResult = vpc::DosResult;
@@ -111,3 +113,5 @@ inline void dos_release(uint8_t* block) {
 inline constexpr uint16_t kStandardOutput = 1;
 inline constexpr uint8_t kTimerTickVector = 0x1C;
 inline constexpr uint8_t kCtrlBreakVector = 0x23;
+
+}  // namespace vk

@@ -13,6 +13,10 @@
 #include "info/page_turn.h"
 #include "info/pages.h"
 
+namespace info {
+
+using namespace vk;
+
 namespace {
 
 constexpr uint16_t kKeyboardData = 0x60;
@@ -86,3 +90,5 @@ void info_main() {
   }
   end_program();
 }
+
+}  // namespace info

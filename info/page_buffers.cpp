@@ -7,6 +7,10 @@
 #include "common/pc.h"
 #include "common/random.h"
 
+namespace info {
+
+using namespace vk;
+
 uint8_t* work_buffer = nullptr;
 uint8_t* page_from = nullptr;
 uint8_t* page_to = nullptr;
@@ -80,3 +84,5 @@ void present_work() {
     poke32(kDisplaySegment, static_cast<uint16_t>(offset), value);
   }
 }
+
+}  // namespace info

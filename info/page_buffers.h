@@ -5,6 +5,8 @@
 // 320 x 200 palette indices, row-major, pixel (x, y) at byte y * 320 + x. While a page
 // is composed, 0 marks a pixel nothing has been drawn on yet.
 
+namespace info {
+
 inline constexpr uint16_t kPageWidth = 320;
 inline constexpr uint16_t kPageHeight = 200;
 inline constexpr uint32_t kPageBytes = 64000;
@@ -33,3 +35,5 @@ void store_page(uint8_t* target);
 // Lays the logo over work_buffer at columns 50..261 of rows 5..28 (its 0 pixels let the
 // canvas show through), then copies work_buffer to the screen as 16000 32-bit moves.
 void present_work();
+
+}  // namespace info

@@ -6,6 +6,10 @@
 #include "common/pc.h"
 #include "info/page_buffers.h"
 
+namespace info {
+
+using namespace vk;
+
 namespace {
 
 constexpr int16_t kFramesPerPhase = 16;
@@ -123,3 +127,5 @@ void turn_backward() {
   for (int16_t n = 1; n <= kFramesPerPhase; ++n) show_frame(page_from, hinged_right(n));
   for (int16_t n = 1; n <= kFramesPerPhase; ++n) show_frame(page_to, hinged_left(n));
 }
+
+}  // namespace info

@@ -6,6 +6,8 @@
 // drawn over the colour ramp, presented with the logo and held until the BIOS tick count
 // moves on, so a turn lasts 32 ticks.
 
+namespace info {
+
 // The trapezoid a page is squeezed into; the source is always a whole 320 x 200 page.
 struct Trapezoid {
   int16_t x_left;        // the column just left of the drawn ones
@@ -48,3 +50,5 @@ void wait_next_tick(uint32_t sample);
 
 // One frame without its wait: the ramp, the page in the trapezoid, presented.
 void compose_frame(const uint8_t* source, const Trapezoid& shape);
+
+}  // namespace info

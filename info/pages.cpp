@@ -3,6 +3,10 @@
 #include "info/page_buffers.h"
 #include "info/text_glow.h"
 
+namespace info {
+
+using namespace vk;
+
 namespace {
 
 void compose(uint8_t page, uint8_t* target) {
@@ -77,3 +81,5 @@ void render_page(uint8_t page, uint8_t* target) {
       break;  // no such page: nothing is touched
   }
 }
+
+}  // namespace info

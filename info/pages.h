@@ -8,6 +8,8 @@
 // The eight pages of the viewer. A page is a fixed list of text lines, each drawn at its
 // position in the title style or in the glow style with one colour, over the backdrop.
 
+namespace info {
+
 inline constexpr uint8_t kPageCount = 8;
 
 struct LineStyle {
@@ -24,7 +26,7 @@ struct PageLine {
   uint16_t x;
   uint16_t y;
   LineStyle style;
-  CountedString text;
+  vk::CountedString text;
 };
 
 // The lines of one page, in drawing order.
@@ -33,11 +35,11 @@ struct PageLayout {
   uint8_t count = 0;
   std::array<PageLine, kMaxLines> lines{};
 
-  void add(uint16_t x, uint16_t y, LineStyle style, const CountedString& text) {
+  void add(uint16_t x, uint16_t y, LineStyle style, const vk::CountedString& text) {
     if (count < kMaxLines) lines[count++] = PageLine{x, y, style, text};
   }
   void add(uint16_t x, uint16_t y, LineStyle style, std::string_view text) {
-    add(x, y, style, CountedString::from(text));
+    add(x, y, style, vk::CountedString::from(text));
   }
 };
 
@@ -58,3 +60,5 @@ void page_headquarters(uint8_t* target);
 void page_member_boards(uint8_t* target);
 void page_releases(uint8_t* target);
 void page_internet(uint8_t* target);
+
+}  // namespace info

@@ -5,6 +5,10 @@
 #include "info/pages.h"
 #include "info/pages_format.h"
 
+namespace info {
+
+using namespace vk;
+
 namespace {
 
 constexpr uint16_t kTitleX = 20;
@@ -228,3 +232,5 @@ PageLayout page_layout(uint8_t page) {
       return PageLayout{};
   }
 }
+
+}  // namespace info

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace info {
+
+using namespace vk;
+
 namespace {
 
 constexpr std::string_view kCountry = "Arg";
@@ -101,3 +105,5 @@ CountedString contact_row(std::string_view service, std::string_view address) {
   append_right(row, address, static_cast<uint8_t>(38 - service.size()), '.');
   return row;
 }
+
+}  // namespace info

@@ -3,6 +3,10 @@
 #include "common/glyphs.h"
 #include "info/page_buffers.h"
 
+namespace info {
+
+using namespace vk;
+
 namespace {
 
 // The cell and the rows the glow reads above and below it lie inside the page.
@@ -47,3 +51,5 @@ void draw_title_glow(uint16_t x, uint16_t y, const CountedString& text) {
   draw_text_glow(x, y, 220, text);
   draw_text_glow(x, y, 100, text);
 }
+
+}  // namespace info

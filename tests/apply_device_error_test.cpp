@@ -11,6 +11,8 @@
 
 namespace {
 
+using apply::apply_main;
+
 class ReadOnlyMount {
  public:
   ReadOnlyMount() {

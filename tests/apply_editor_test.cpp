@@ -15,6 +15,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 constexpr int kDidNotFinish = 99;
 
 struct EditRun {

@@ -17,6 +17,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 CountedString cs(const std::string& s) {
   return CountedString::from(s);
 }

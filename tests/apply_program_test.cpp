@@ -13,6 +13,8 @@
 
 namespace {
 
+using apply::apply_main;
+
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kFirstAnswers = {"Zed_2",    "Zed Zedowski", "Argentina", "555-0101",

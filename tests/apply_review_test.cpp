@@ -23,6 +23,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 namespace fs = std::filesystem;
 
 // ---- the tick handler: all 127 entries first, cycle_phase..127 then 1.., then the chain ----

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace apply;
+
 constexpr int kWidth = 320;
 constexpr int kHeight = 400;
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 constexpr uint8_t kBackground = 7;
 
 bool font_ink(uint8_t code, int row, int column) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace vk;
+
 TEST(Script, ABadLineIsReportedWithItsNumber) {
   struct Case {
     const char* script;

@@ -15,6 +15,9 @@
 
 namespace {
 
+using namespace info;
+using namespace vk;
+
 // What one pixel may be: exactly one value, or anything in a range.
 struct Allowed {
   uint8_t low = 1, high = 255;

@@ -17,6 +17,9 @@
 
 namespace {
 
+using namespace info;
+using namespace vk;
+
 // Which source pixel each screen pixel shows after one warp (-1: not drawn).
 struct Probe {
   std::vector<int> row = std::vector<int>(kPageBytes, -1);

@@ -19,6 +19,9 @@
 
 namespace {
 
+using namespace info;
+using namespace vk;
+
 std::string text_of(const CountedString& s) {
   return std::string(s.view());
 }

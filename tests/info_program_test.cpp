@@ -15,6 +15,8 @@
 
 namespace {
 
+using info::info_main;
+
 namespace fs = std::filesystem;
 
 const std::string kFarewell =

@@ -19,6 +19,9 @@
 
 namespace {
 
+using namespace info;
+using namespace vk;
+
 std::vector<uint8_t> copy_of(const uint8_t* buffer) {
   return std::vector<uint8_t>(buffer, buffer + kPageBytes);
 }

@@ -11,8 +11,8 @@
 inline void with_buffers(const std::function<void()>& body) {
   TestPc pc;
   const int status = pc.run([&] {
-    begin_program();
-    obtain_page_buffers();
+    vk::begin_program();
+    info::obtain_page_buffers();
     body();
   });
   EXPECT_EQ(status, 0);

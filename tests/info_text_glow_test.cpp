@@ -16,6 +16,9 @@
 
 namespace {
 
+using namespace info;
+using namespace vk;
+
 uint8_t& at(int x, int y) {
   return work_buffer[y * 320 + x];
 }

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace vk;
+
 TEST(Machine, TheEndOfAProcessPutsDossBreakHandlerBack) {
   TestPc pc;
   EXPECT_EQ(pc.run([] {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using apply::apply_main;
+
 std::vector<int> reds(const vpc::Picture& p) {
   std::vector<int> out;
   for (int i = 1; i <= 127; ++i) out.push_back(p.palette[static_cast<size_t>(i)].r);

@@ -7,6 +7,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 std::vector<int> reds(const TestPc& pc, int first, int last) {
   std::vector<int> out;
   for (int i = first; i <= last; ++i)

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace vk;
+
 struct Entry {
   uint8_t index;
   vpc::Rgb6 colour;

@@ -9,6 +9,9 @@
 
 namespace {
 
+using namespace apply;
+using namespace vk;
+
 TEST(PlotPlanar, WritesOneByteOfOnePlane) {
   struct Case {
     uint16_t x, y;

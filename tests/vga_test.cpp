@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace vk;
+
 TEST(VgaDac, LatchesThreeComponentsAndAdvancesTheIndex) {
   vpc::Vga vga;
   vga.out8(0x3C8, 10);

@@ -7,7 +7,7 @@
 
 const ProgramInfo* find_program(std::string_view name) {
   static constexpr std::array<ProgramInfo, 2> kPrograms{
-      {{"apply", apply_main}, {"info", info_main}}};
+      {{"apply", apply::apply_main}, {"info", info::info_main}}};
   for (const ProgramInfo& program : kPrograms)
     if (program.name == name) return &program;
   return nullptr;

@@ -2,5 +2,5 @@
 #include "host/window/sdl_window.h"
 
 int main() {
-  return run_in_window("apply", apply_main);
+  return run_in_window("apply", apply::apply_main);
 }

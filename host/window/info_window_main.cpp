@@ -2,5 +2,5 @@
 #include "info/info_main.h"
 
 int main() {
-  return run_in_window("info", info_main);
+  return run_in_window("info", info::info_main);
 }
