@@ -31,7 +31,7 @@ bool awaiting_quit_key = false;
 // The timer hook must never outlive the program, and the console must be readable again.
 void restore_machine() {
   remove_palette_cycling();
-  set_video_mode(0x03);
+  set_video_mode(kTextMode80x25);
 }
 
 [[noreturn]] void end_program(bool saved) {

@@ -8,9 +8,14 @@ namespace apply {
 using namespace vk;
 
 namespace {
-constexpr uint16_t kSequencer = 0x3C4;
-constexpr uint16_t kMiscOutput = 0x3C2;
-constexpr uint16_t kCrtc = 0x3D4;
+
+// The registers this screen reprograms, by their index: the sequencer's
+constexpr uint8_t kMapMask = 0x02;
+constexpr uint8_t kMemoryMode = 0x04;
+// and the CRT controller's.
+constexpr uint8_t kMaximumScanLine = 0x09;
+constexpr uint8_t kUnderlineLocation = 0x14;
+constexpr uint8_t kModeControl = 0x17;
 
 // A sequencer or CRT controller register: index in the low byte, value in the high byte.
 void write_register(uint16_t index_port, uint8_t index, uint8_t value) {
@@ -19,19 +24,19 @@ void write_register(uint16_t index_port, uint8_t index, uint8_t value) {
 }  // namespace
 
 void enter_planar_mode() {
-  set_video_mode(0x13);
-  write_register(kSequencer, 0x04, 0x06);  // memory mode: chain-4 and odd/even off
-  write_register(kSequencer, 0x02, 0x0F);  // map mask: all four planes
+  set_video_mode(kGraphicsMode320x200);
+  write_register(kSequencerPort, kMemoryMode, 0x06);  // chain-4 and odd/even off
+  write_register(kSequencerPort, kMapMask, 0x0F);     // all four planes
   for (uint32_t offset = 0; offset <= 0xFFFF; ++offset)
     poke8(kDisplaySegment, static_cast<uint16_t>(offset), 0);
-  port_out8(kMiscOutput, 0xA3);
-  write_register(kCrtc, 0x09, 0x40);  // maximum scan line 0: no scan doubling
-  write_register(kCrtc, 0x14, 0x00);  // underline location: double-word addressing off
-  write_register(kCrtc, 0x17, 0xE3);  // mode control: byte addressing
+  port_out8(kMiscOutputPort, 0xA3);
+  write_register(kCrtcPort, kMaximumScanLine, 0x40);    // 0: no scan doubling
+  write_register(kCrtcPort, kUnderlineLocation, 0x00);  // double-word addressing off
+  write_register(kCrtcPort, kModeControl, 0xE3);        // byte addressing
 }
 
 void plot_planar(uint16_t x, uint16_t y, uint8_t colour) {
-  write_register(kSequencer, 0x02, static_cast<uint8_t>(1u << (x & 3u)));
+  write_register(kSequencerPort, kMapMask, static_cast<uint8_t>(1u << (x & 3u)));
   poke8(kDisplaySegment, static_cast<uint16_t>(y * 80u + (x >> 2)), colour);  // mod 65536
 }
 

@@ -9,7 +9,6 @@ namespace apply {
 
 inline constexpr uint16_t kScreenWidth = 320;
 inline constexpr uint16_t kScreenHeight = 400;
-inline constexpr uint16_t kDisplaySegment = 0xA000;
 
 // Sets mode 13h and reprograms it into the planar screen, all memory cleared and all four
 // planes enabled for writing.

@@ -9,8 +9,6 @@ namespace vk {
 // One glyph row unpacked: flags[k] is 1 where pixel k (0 leftmost) is ink.
 using RowFlags = std::array<uint8_t, 8>;
 
-inline constexpr uint16_t kRomSegment = 0xF000;
-inline constexpr uint16_t kGlyphTable = 0xFA6E;
 inline constexpr uint8_t kColourFloor = 42;
 
 // flags[k] = bit (7 - k) of b.

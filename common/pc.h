@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/pc_addresses.h"
 #include "pc/processor.h"
 
 namespace vk {
@@ -111,7 +112,5 @@ inline void dos_release(uint8_t* block) {
 }
 
 inline constexpr uint16_t kStandardOutput = 1;
-inline constexpr uint8_t kTimerTickVector = 0x1C;
-inline constexpr uint8_t kCtrlBreakVector = 0x23;
 
 }  // namespace vk

@@ -19,7 +19,6 @@ using namespace vk;
 
 namespace {
 
-constexpr uint16_t kKeyboardData = 0x60;
 constexpr uint8_t kRightArrow = 77;
 constexpr uint8_t kLeftArrow = 75;
 constexpr uint8_t kEsc = 1;
@@ -40,7 +39,7 @@ void write_line(std::string_view text, FarPtr site) {
 }
 
 [[noreturn]] void end_program() {
-  set_video_mode(0x03);
+  set_video_mode(kTextMode80x25);
   write_line(kFarewell, kFarewellSite);
   write_line(kCredits, kCreditsSite);
   release_page_buffers();
@@ -69,7 +68,7 @@ void info_main() {
   begin_program();
   current_page = 1;
 
-  set_video_mode(0x13);
+  set_video_mode(kGraphicsMode320x200);
   obtain_page_buffers();
   dos_set_vector(kCtrlBreakVector, far_address_of(on_break));
   std::memcpy(logo_copy, logo_image(), kLogoWidth * kLogoHeight);
@@ -80,13 +79,13 @@ void info_main() {
 
   // Port 60h holds the last byte the keyboard sent; every step samples it afresh.
   for (;;) {
-    while (port_in8(kKeyboardData) >= kFirstIgnored) {
+    while (port_in8(kKeyboardDataPort) >= kFirstIgnored) {
     }
-    if (port_in8(kKeyboardData) == kRightArrow && current_page < kPageCount)
+    if (port_in8(kKeyboardDataPort) == kRightArrow && current_page < kPageCount)
       turn_to(static_cast<int16_t>(current_page + 1), turn_forward);
-    if (port_in8(kKeyboardData) == kLeftArrow && current_page > 1)
+    if (port_in8(kKeyboardDataPort) == kLeftArrow && current_page > 1)
       turn_to(static_cast<int16_t>(current_page - 1), turn_backward);
-    if (port_in8(kKeyboardData) == kEsc) break;
+    if (port_in8(kKeyboardDataPort) == kEsc) break;
   }
   end_program();
 }

@@ -15,9 +15,6 @@ namespace {
 constexpr int16_t kFramesPerPhase = 16;
 constexpr int16_t kSourceWidth = 320;
 constexpr int16_t kSourceLastRow = 199;  // the last row's index, not the row count
-constexpr uint16_t kBiosDataSegment = 0x0040;
-constexpr uint16_t kTickCountLow = 0x006C;
-constexpr uint16_t kTickCountHigh = 0x006E;
 
 // a * b / d as a 16-bit program computes it: the product kept to 16 signed bits, the
 // quotient truncated toward zero.

@@ -16,10 +16,10 @@ constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
   return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
 }
 
-constexpr uint32_t kVgaWindow = 0xA0000;
-constexpr uint32_t kBiosDataArea = 0x400;
-constexpr uint32_t kTickCounter = 0x46C;
-constexpr uint32_t kRom = 0xF0000;
+constexpr uint32_t kVgaWindow = linear(kDisplaySegment, 0);
+constexpr uint32_t kBiosDataArea = linear(kBiosDataSegment, 0);
+constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCounterOffset);
+constexpr uint32_t kRom = linear(kRomSegment, 0);
 
 }  // namespace
 
@@ -32,7 +32,7 @@ Machine::Machine(const MachineConfig& config, Host& host, OutputSink& standard_o
             rom_.begin() + kRomFontOffset);
   rom_[kBiosIret.offset] = 0xCF;  // IRET
   vectors_.fill(kBiosIret);
-  vectors_[0x23] = kDosBreakHandler;
+  vectors_[kCtrlBreakVector] = kDosBreakHandler;
 }
 
 Machine& Machine::active() {
@@ -48,7 +48,7 @@ int Machine::run(const std::function<void()>& program) {
   // DOS puts back the Ctrl-Break vector of the process that ends, whichever way it ends.
   struct BreakVector {
     Machine& m;
-    ~BreakVector() { m.vectors_[0x23] = kDosBreakHandler; }
+    ~BreakVector() { m.vectors_[kCtrlBreakVector] = kDosBreakHandler; }
   } break_vector{*this};
   try {
     program();
@@ -194,7 +194,7 @@ void Machine::deliver_pending_tick() {
     tick_pending_ = false;
     tick_counter_ = static_cast<uint32_t>(tick_counter_ + 1u);  // wraps at 2^32
     tick_moved_since_read_ = true;
-    interrupt(vectors_[0x1C]);
+    interrupt(vectors_[kTimerTickVector]);
   }
 }
 
@@ -207,7 +207,7 @@ void Machine::idle() {
   deliver_pending_tick();
   if (close_pending_) {
     close_pending_ = false;
-    interrupt(vectors_[0x23]);
+    interrupt(vectors_[kCtrlBreakVector]);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/addresses.h"
 #include "pc/dos_files.h"
 #include "pc/far_ptr.h"
 #include "pc/keyboard.h"
@@ -59,11 +60,9 @@ struct MachineConfig {
 // common/pc.h), and interrupt handlers are C++ procedures with far addresses.
 class Machine {
  public:
-  static constexpr uint16_t kKeyboardDataPort = 0x60;
-  static constexpr FarPtr kBiosIret{0xF000, 0xFF53};         // the ROM's default handler
+  static constexpr FarPtr kBiosIret{kRomSegment, 0xFF53};    // the ROM's default handler
   static constexpr FarPtr kDosBreakHandler{0x0070, 0x0180};  // DOS's Ctrl-Break handler
   static constexpr uint16_t kProgramCodeSegment = 0x1000;
-  static constexpr uint16_t kRomFontOffset = 0xFA6E;
   // A program that reads port 60h this many times, or the tick counter twice, without news
   // is waiting. The first look after news is not: info samples the tick count once at
   // each frame's start and polls the keyboard four times a pass.

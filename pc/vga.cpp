@@ -82,8 +82,8 @@ constexpr ModeRegisters kMode03{
 
 bool Vga::set_mode(uint8_t mode) {
   const ModeRegisters* regs = nullptr;
-  if (mode == 0x13) regs = &kMode13;
-  if (mode == 0x03) regs = &kMode03;
+  if (mode == kGraphicsMode320x200) regs = &kMode13;
+  if (mode == kTextMode80x25) regs = &kMode03;
   if (regs == nullptr) return false;
 
   misc_.write(regs->misc);
@@ -92,7 +92,7 @@ bool Vga::set_mode(uint8_t mode) {
   for (uint8_t i = 0; i < regs->graphics.size(); ++i) graphics_.set(i, regs->graphics[i]);
 
   // The BIOS clears all of display memory; in text mode that means blanks in light grey.
-  const bool text = mode == 0x03;
+  const bool text = mode == kTextMode80x25;
   for (unsigned plane = 0; plane < 4; ++plane) memory_.fill_plane(plane, 0);
   if (text) {
     memory_.fill_plane(0, 0x20);

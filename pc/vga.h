@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/addresses.h"
 #include "pc/vga_crtc.h"
 #include "pc/vga_dac.h"
 #include "pc/vga_graphics.h"
@@ -25,17 +26,6 @@ struct Picture {
 // scan_out() whenever a host asks.
 class Vga {
  public:
-  static constexpr uint16_t kMiscOutputWrite = 0x3C2;
-  static constexpr uint16_t kSequencerIndex = 0x3C4;
-  static constexpr uint16_t kSequencerData = 0x3C5;
-  static constexpr uint16_t kDacWriteIndex = 0x3C8;
-  static constexpr uint16_t kDacData = 0x3C9;
-  static constexpr uint16_t kMiscOutputRead = 0x3CC;
-  static constexpr uint16_t kGraphicsIndex = 0x3CE;
-  static constexpr uint16_t kGraphicsData = 0x3CF;
-  static constexpr uint16_t kCrtcIndexColour = 0x3D4;
-  static constexpr uint16_t kCrtcIndexMono = 0x3B4;
-
   // Returns false for a port the VGA does not decode.
   bool out8(uint16_t port, uint8_t value);
   bool in8(uint16_t port, uint8_t* value) const;

@@ -167,8 +167,8 @@ TEST(HostTicks, TicksComeOnTheirGridAndALongStallIsNotBurst) {
 TEST(HostPresents, APictureIsTakenOnlyWhenItChangedAndAtMostOnceARefresh) {
   using Outcome = PresentThrottle::Outcome;
   const auto set_entry = [](vpc::Vga& vga, uint8_t entry, uint8_t red) {
-    vga.out8(vpc::Vga::kDacWriteIndex, entry);
-    for (const uint8_t c : {red, uint8_t{0}, uint8_t{0}}) vga.out8(vpc::Vga::kDacData, c);
+    vga.out8(vpc::kDacWriteIndex, entry);
+    for (const uint8_t c : {red, uint8_t{0}, uint8_t{0}}) vga.out8(vpc::kDacData, c);
   };
   vpc::Vga vga;
   vga.set_mode(0x13);  // every pixel shows entry 0

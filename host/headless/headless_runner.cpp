@@ -5,6 +5,7 @@
 
 #include "host/headless/picture_png.h"
 #include "host/headless/png.h"
+#include "pc/addresses.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ HeadlessResult run_headless(const std::function<void()>& program,
   result.timed_out = host.timed_out();
   result.frames_saved = host.frames_saved();
   result.first_line_left = host.first_line_left();
-  result.tick_vector = machine.vector(0x1C);
+  result.tick_vector = machine.vector(vpc::kTimerTickVector);
   result.open_files = machine.files().open_files();
   result.memory_blocks = machine.memory().blocks_in_use();
   result.ticks = machine.tick_counter();
