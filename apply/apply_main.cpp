@@ -9,6 +9,7 @@
 #include "apply/logo_planar.h"
 #include "apply/palette_cycle.h"
 #include "apply/planar_screen.h"
+#include "apply/screen_layout.h"
 #include "apply/text_shadowed.h"
 #include "common/dos_lines.h"
 #include "common/fatal_error.h"
@@ -60,8 +61,8 @@ void start_up() {
   palette_ramp(128, 255, 10, 10, 10, 40, 63, 63);
   palette_ramp(0, 127, 0, 0, 0, 63, 0, 0);
   fill_noise();
-  draw_logo_planar(20, 20);
-  draw_text_shadowed(12, 5, kTitleColour, 1, CountedString::from("Apply for..."));
+  draw_logo_planar(kLogoX, kLogoY);
+  draw_text_shadowed(kTextColumn, 5, kTitleColour, 1, CountedString::from("Apply for..."));
   draw_text_shadowed(40, 380, kTitleColour, 1, CountedString::from(kCreditLine));
 }
 

@@ -5,7 +5,7 @@
 
 #include "apply/application_file.h"
 #include "apply/line_editor.h"
-#include "apply/text_shadowed.h"
+#include "apply/screen_layout.h"
 
 namespace apply {
 
@@ -16,8 +16,6 @@ CountedString yes_no_answer;
 
 namespace {
 
-constexpr uint8_t kQuestionColour = 240;
-constexpr uint16_t kPromptX = 12;
 constexpr int16_t kFieldX = 20;
 
 struct Question {
@@ -50,10 +48,6 @@ const std::array<Question, 12> kQuestions{{
     {"", 0, 318, 30, [](FormAnswers& a) -> CountedString& { return a.comments[2]; }},
 }};
 
-void draw_question_text(uint16_t y, const CountedString& text) {
-  draw_text_shadowed(kPromptX, y, kQuestionColour, 1, text);
-}
-
 bool is_yes_or_no(const CountedString& answer) {
   if (answer.length != 1) return false;
   const uint8_t c = answer[0];
@@ -63,7 +57,7 @@ bool is_yes_or_no(const CountedString& answer) {
 // Draws the question, then reads one-letter answers at (field_x, y) until one is a yes or
 // a no; a wrong letter only empties the field again.
 bool ask_yes_no(uint16_t y, const CountedString& question, int16_t field_x) {
-  draw_question_text(y, question);
+  draw_prompt(y, question);
   do {
     yes_no_answer = edit_line(field_x, static_cast<int16_t>(y), 1);
   } while (!is_yes_or_no(yes_no_answer));
@@ -79,7 +73,7 @@ void reset_form() {
 
 void run_form_pass() {
   for (const Question& q : kQuestions) {
-    if (!q.prompt.empty()) draw_question_text(q.prompt_y, CountedString::from(q.prompt));
+    if (!q.prompt.empty()) draw_prompt(q.prompt_y, q.prompt);
     q.answer(form_answers) = edit_line(kFieldX, q.field_y, q.max_len);
   }
 }

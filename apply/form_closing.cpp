@@ -5,27 +5,16 @@
 #include "apply/form_texts.h"
 #include "apply/logo_planar.h"
 #include "apply/planar_screen.h"
-#include "apply/text_shadowed.h"
+#include "apply/screen_layout.h"
 
 namespace apply {
 
 using namespace vk;
 
-namespace {
-
-void say(uint16_t y, const CountedString& text) {
-  draw_text_shadowed(12, y, 240, 1, text);
-}
-void say(uint16_t y, std::string_view text) {
-  say(y, CountedString::from(text));
-}
-
-}  // namespace
-
 void draw_closing_screen() {
   // The random sequence runs on, so this backdrop differs from the form's.
   fill_noise();
-  draw_logo_planar(20, 20);
+  draw_logo_planar(kLogoX, kLogoY);
 
   CountedString file_line = CountedString::from("the file \"");
   file_line.append(file_stem(form_answers.handle));
@@ -36,17 +25,17 @@ void draw_closing_screen() {
   email_line.append(kGroupEmail);
   email_line.append(" ");
 
-  say(160, "Thanks... now you must send us");
-  say(170, file_line);
-  say(190, "If you live in argentina");
-  say(200, "(or you are a rich man)");
-  say(210, "then call to mlox and");
-  say(220, "upload it.");
-  say(230, phone_line);
-  say(250, "If you are poor and live ");
-  say(260, "outside then send it via ");
-  say(270, email_line);
-  say(320, "     Press any key to quit...");
+  draw_prompt(160, "Thanks... now you must send us");
+  draw_prompt(170, file_line);
+  draw_prompt(190, "If you live in argentina");
+  draw_prompt(200, "(or you are a rich man)");
+  draw_prompt(210, "then call to mlox and");
+  draw_prompt(220, "upload it.");
+  draw_prompt(230, phone_line);
+  draw_prompt(250, "If you are poor and live ");
+  draw_prompt(260, "outside then send it via ");
+  draw_prompt(270, email_line);
+  draw_prompt(320, "     Press any key to quit...");
 }
 
 }  // namespace apply
