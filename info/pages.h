@@ -46,12 +46,16 @@ struct PageLayout {
 // The lines of page 1..8; no lines for any other number.
 PageLayout page_layout(uint8_t page);
 
+// Composes a page from its lines: work_buffer cleared, the lines drawn in order, the
+// backdrop filled, and a copy stored in `target`.
+void compose_page(const PageLayout& layout, uint8_t* target);
+
 // Composes page 1..8 in work_buffer (cleared, lines drawn, backdrop filled) and stores a
 // copy in `target`; work_buffer keeps the page, without the logo. Any other page number
 // does nothing at all.
 void render_page(uint8_t page, uint8_t* target);
 
-// The composers render_page calls, one per page.
+// The composers render_page calls, one per page, each composing its page's layout.
 void page_gfx(uint8_t* target);
 void page_muzak(uint8_t* target);
 void page_coding(uint8_t* target);

@@ -1,5 +1,7 @@
-// What the eight pages say and where. Each page is one table; the rows are built from
-// their fields by the formatting helpers, so every row keeps its format.
+// What the eight pages say and where, and the one table that finds a page by its number.
+// Each page is one table of rows; the rows are built from their fields by the formatting
+// helpers, so every row keeps its format.
+#include <array>
 #include <span>
 
 #include "info/pages.h"
@@ -208,29 +210,62 @@ PageLayout internet_page() {
   return page;
 }
 
+// The eight pages in navigation order, page n in row n - 1: its composer and what it says.
+struct Page {
+  void (*composer)(uint8_t* target);
+  PageLayout (*layout)();
+};
+constexpr std::array<Page, kPageCount> kPages{{
+    {page_gfx, gfx_page},
+    {page_muzak, muzak_page},
+    {page_coding, coding_page},
+    {page_courriers, courriers_page},
+    {page_headquarters, headquarters_page},
+    {page_member_boards, member_boards_page},
+    {page_releases, releases_page},
+    {page_internet, internet_page},
+}};
+
+// The row of page 1..8; nullptr for any other number.
+const Page* find_page(uint8_t page) {
+  return page >= 1 && page <= kPageCount ? &kPages[page - 1u] : nullptr;
+}
+
 }  // namespace
 
 PageLayout page_layout(uint8_t page) {
-  switch (page) {
-    case 1:
-      return gfx_page();
-    case 2:
-      return muzak_page();
-    case 3:
-      return coding_page();
-    case 4:
-      return courriers_page();
-    case 5:
-      return headquarters_page();
-    case 6:
-      return member_boards_page();
-    case 7:
-      return releases_page();
-    case 8:
-      return internet_page();
-    default:
-      return PageLayout{};
-  }
+  const Page* found = find_page(page);
+  return found != nullptr ? found->layout() : PageLayout{};
+}
+
+void render_page(uint8_t page, uint8_t* target) {
+  const Page* found = find_page(page);
+  if (found != nullptr) found->composer(target);  // no such page: nothing is touched
+}
+
+void page_gfx(uint8_t* target) {
+  compose_page(gfx_page(), target);
+}
+void page_muzak(uint8_t* target) {
+  compose_page(muzak_page(), target);
+}
+void page_coding(uint8_t* target) {
+  compose_page(coding_page(), target);
+}
+void page_courriers(uint8_t* target) {
+  compose_page(courriers_page(), target);
+}
+void page_headquarters(uint8_t* target) {
+  compose_page(headquarters_page(), target);
+}
+void page_member_boards(uint8_t* target) {
+  compose_page(member_boards_page(), target);
+}
+void page_releases(uint8_t* target) {
+  compose_page(releases_page(), target);
+}
+void page_internet(uint8_t* target) {
+  compose_page(internet_page(), target);
 }
 
 }  // namespace info
