@@ -9,7 +9,7 @@ namespace info {
 
 inline constexpr uint16_t kPageWidth = 320;
 inline constexpr uint16_t kPageHeight = 200;
-inline constexpr uint32_t kPageBytes = 64000;
+inline constexpr uint32_t kPageBytes = uint32_t{kPageWidth} * kPageHeight;  // 64000
 
 // The four blocks obtained at start-up, each living for the whole run.
 extern uint8_t* work_buffer;  // the canvas: pages and frames are drawn here, then presented

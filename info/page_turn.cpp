@@ -13,8 +13,9 @@ using namespace vk;
 namespace {
 
 constexpr int16_t kFramesPerPhase = 16;
-constexpr int16_t kSourceWidth = 320;
-constexpr int16_t kSourceLastRow = 199;  // the last row's index, not the row count
+// Every turn squeezes a whole page.
+constexpr auto kSourceWidth = static_cast<int16_t>(kPageWidth);
+constexpr auto kSourceLastRow = static_cast<int16_t>(kPageHeight - 1);  // an index, not a count
 
 // a * b / d as a 16-bit program computes it: the product kept to 16 signed bits, the
 // quotient truncated toward zero.
