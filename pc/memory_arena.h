@@ -14,7 +14,6 @@ class MemoryArena {
   uint8_t* allocate(uint32_t bytes);
   // Returns false for a pointer that is not the start of an allocated block.
   bool release(uint8_t* block);
-  uint32_t size() const { return static_cast<uint32_t>(paragraph_owner_.size() * 16); }
   size_t blocks_in_use() const { return blocks_.size(); }
 
  private:

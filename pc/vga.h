@@ -52,7 +52,6 @@ class Vga {
   const VgaDac& dac() const { return dac_; }
   const VgaSequencer& sequencer() const { return sequencer_; }
   const VgaCrtc& crtc() const { return crtc_; }
-  const VgaMiscOutput& misc_output() const { return misc_; }
   const VgaMemory& memory() const { return memory_; }
 
  private:

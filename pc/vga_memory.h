@@ -37,7 +37,6 @@ class VgaMemory {
   }
 
   uint8_t plane_byte(unsigned plane, uint16_t address) const { return planes_[plane][address]; }
-  const std::array<uint8_t, kPlaneSize>& plane(unsigned index) const { return planes_[index]; }
   void fill_plane(unsigned plane, uint8_t value) { planes_[plane].fill(value); }
 
  private:

@@ -2,15 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
-size_t StringSink::write(std::span<const uint8_t> bytes, int* error) {
-  const size_t n = std::min(bytes.size(), limit_);
-  text_.append(reinterpret_cast<const char*>(bytes.data()), n);
-  if (limit_ != static_cast<size_t>(-1)) limit_ -= n;
-  if (n < bytes.size()) *error = ENOSPC;
-  return n;
+size_t StringSink::write(std::span<const uint8_t> bytes, int* /*error*/) {
+  text_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return bytes.size();
 }
 
 size_t FdSink::write(std::span<const uint8_t> bytes, int* error) {
