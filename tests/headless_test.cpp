@@ -7,6 +7,7 @@
 
 #include "common/pc.h"
 #include "host/headless/png.h"
+#include "tests/png_reader.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -161,14 +162,16 @@ TEST(HeadlessBinary, WritesShotsAsIndexedPngsOfTheVisibleSize) {
   const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() + " --dir " +
                                dir.path().string());
   EXPECT_EQ(c.status, 0) << c.output;
-  png::IndexedImage image;
   std::string error;
-  ASSERT_TRUE(png::read_indexed(shot, &image, &error)) << error;
-  EXPECT_EQ(image.width, 320);
-  EXPECT_EQ(image.height, 400);
+  const std::optional<DecodedPng> image = decode_png(read_file_bytes(shot), &error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 320);
+  EXPECT_EQ(image->height, 400);
+  EXPECT_EQ(image->colour_type, 3) << "indexed";
+  EXPECT_EQ(image->bit_depth, 8);
   // After the first tick entry 3 is red 63, widened to 255; entry 128 is (10, 10, 10) -> 40.
-  EXPECT_EQ(image.palette[3], (png::Rgb8{255, 0, 0}));
-  EXPECT_EQ(image.palette[128], (png::Rgb8{40, 40, 40}));
+  EXPECT_EQ(image->palette[3], (png::Rgb8{255, 0, 0}));
+  EXPECT_EQ(image->palette[128], (png::Rgb8{40, 40, 40}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// Minimal PNG support for 8-bit palette images: enough to write VGA
-// screenshots and to read them (or hand-made reference pictures) back.
+// Minimal PNG support for 8-bit palette images: enough to write VGA screenshots.
 
 #include <array>
 #include <cstdint>
@@ -35,20 +34,5 @@ std::vector<uint8_t> encode_indexed(const IndexedImage& image);
 // sets *error to "<path>: <reason>" (the strerror text for I/O failures). A partly written
 // file is removed.
 bool write_indexed(const std::string& path, const IndexedImage& image, std::string* error);
-
-// Decodes an 8-bit indexed PNG (colour type 3, bit depth 8, non-interlaced, any of the five
-// filter types per row, image data split over any number of consecutive IDAT chunks). The
-// PLTE may hold 1..256 entries; entries it does not cover are black. Ancillary chunks
-// (tRNS, tEXt, ...) are checked for CRC and otherwise ignored.
-//
-// Returns false and, if error is non-null, sets *error on any other format or on corrupt
-// data: bad signature, CRC mismatch, truncated file or compressed stream, too much or too
-// little image data, unknown filter type, misplaced or malformed chunks, unknown critical
-// chunks, bytes after IEND. Images whose filtered data would exceed 1 GiB are refused.
-// *image is only modified on success.
-bool decode_indexed(const std::vector<uint8_t>& bytes, IndexedImage* image, std::string* error);
-
-// Reads path and decodes it with decode_indexed. Errors are reported as "<path>: <reason>".
-bool read_indexed(const std::string& path, IndexedImage* image, std::string* error);
 
 }  // namespace png
