@@ -9,8 +9,8 @@
 #include "apply/line_editor.h"
 #include "apply/planar_screen.h"
 #include "apply/text_shadowed.h"
-#include "assets/assets.h"
 #include "common/pc.h"
+#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -110,7 +110,7 @@ void expect_cell(const vpc::Picture& p, int x, int y, int cell, uint8_t c, uint8
                  const char* when) {
   for (int b = 0; b < 8; ++b)
     for (int a = 0; a < 8; ++a) {
-      const bool ink = c != 0 && ((assets::rom_font_8x8[c * 8 + b] >> (7 - a)) & 1) != 0;
+      const bool ink = c != 0 && glyph_ink(c, b, a);
       const auto want = static_cast<uint8_t>(ink ? colour - 3 * b : 180 - 5 * b);
       ASSERT_EQ(pixel(p, x + 8 * cell + a, y + b), want)
           << when << ": cell " << cell << " pixel (" << a << ", " << b << ")";

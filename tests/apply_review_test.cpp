@@ -19,6 +19,7 @@
 #include "common/palette.h"
 #include "common/pc.h"
 #include "pc/machine.h"
+#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -278,10 +279,8 @@ constexpr uint8_t kMarker = 201;  // neither a text row colour nor a backdrop va
 
 // The first ink pixel of a character's glyph, as (column, row) in its cell.
 std::pair<int, int> first_ink(uint8_t c) {
-  for (int r = 0; r < 8; ++r)
-    for (int j = 0; j < 8; ++j)
-      if (((assets::rom_font_8x8[c * 8 + r] >> (7 - j)) & 1) != 0) return {j, r};
-  return {-1, -1};
+  const std::vector<InkPixel> ink = ink_pixels(std::string(1, static_cast<char>(c)), 0, 0);
+  return ink.empty() ? std::pair{-1, -1} : std::pair{ink[0].x, ink[0].y};
 }
 
 void put_pixel(vpc::Machine& m, int x, int y, uint8_t colour) {

@@ -13,6 +13,7 @@
 #include "host/headless/picture_png.h"
 #include "host/headless/png.h"
 #include "host/shared/picture.h"
+#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -34,16 +35,12 @@ class ScreenModel {
         if (const uint8_t v = assets::logo_image[row * 212 + column]; v != 0)
           set(20 + column, 20 + row, 128 + v / 2);
   }
+  // Character by character: its shadow, then its glyph rows.
   void text(int x, int y, int colour, std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
       const int cx = x + 8 * static_cast<int>(i);
-      const auto c = static_cast<uint8_t>(s[i]);
-      for (int r = 0; r < 8; ++r)
-        for (int j = 0; j < 8; ++j)
-          if (ink(c, r, j)) set(cx + j + 4, y + r + 4, 128);
-      for (int r = 0; r < 8; ++r)
-        for (int j = 0; j < 8; ++j)
-          if (ink(c, r, j)) set(cx + j, y + r, colour - 3 * r);
+      for (const InkPixel& p : ink_pixels(s.substr(i, 1), cx + 4, y + 4)) set(p.x, p.y, 128);
+      for (const InkPixel& p : ink_pixels(s.substr(i, 1), cx, y)) set(p.x, p.y, colour - 3 * p.row);
     }
   }
   void empty_field(int x, int y, int cells) {
@@ -53,9 +50,6 @@ class ScreenModel {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
  private:
-  static bool ink(uint8_t c, int r, int j) {
-    return ((assets::rom_font_8x8[c * 8 + r] >> (7 - j)) & 1) != 0;
-  }
   void set(int x, int y, int colour) {
     ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << x << ", " << y;
     pixels_[static_cast<size_t>(y * kWidth + x)] = static_cast<uint8_t>(colour);
@@ -168,14 +162,9 @@ TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
   // backdrop holds; only pixels the text itself decides are compared.
   const std::string question = "Save the info? (Zed_2_th.APP) (Y/N)";
   ASSERT_EQ(question.size(), 35u);
-  for (size_t i = 0; i < question.size(); ++i)
-    for (int r = 0; r < 8; ++r)
-      for (int j = 0; j < 8; ++j) {
-        const auto c = static_cast<uint8_t>(question[i]);
-        if (((assets::rom_font_8x8[c * 8 + r] >> (7 - j)) & 1) == 0) continue;
-        const int x = 12 + 8 * static_cast<int>(i) + j;
-        ASSERT_EQ(pixel(shot, x, 364 + r), 240 - 3 * r) << "character " << i << " (" << x << ")";
-      }
+  for (const InkPixel& p : ink_pixels(question, 12, 364))
+    ASSERT_EQ(pixel(shot, p.x, p.y), 240 - 3 * p.row)
+        << "character " << p.character << " (" << p.x << ")";
   for (int b = 0; b < 8; ++b)
     for (int a = 0; a < 8; ++a) ASSERT_EQ(pixel(shot, 300 + a, 364 + b), 180 - 5 * b);
 }

@@ -10,6 +10,7 @@
 #include "assets/assets.h"
 #include "common/logo.h"
 #include "common/pc.h"
+#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -18,10 +19,6 @@ using namespace apply;
 using namespace vk;
 
 constexpr uint8_t kBackground = 7;
-
-bool font_ink(uint8_t code, int row, int column) {
-  return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
-}
 
 // Every pixel of the planar screen set to kBackground, all four planes at once.
 void fill_background() {
@@ -36,14 +33,14 @@ uint8_t expected_text_pixel(int x, int y, uint8_t top_colour, bool shadow, const
   for (size_t i = 0; i < text.size(); ++i) {
     const int cx = x + 8 * static_cast<int>(i);
     const int r = py - y, j = px - cx;
-    if (r >= 0 && r < 8 && j >= 0 && j < 8 && font_ink(static_cast<uint8_t>(text[i]), r, j))
+    if (r >= 0 && r < 8 && j >= 0 && j < 8 && glyph_ink(static_cast<uint8_t>(text[i]), r, j))
       return static_cast<uint8_t>(top_colour - 3 * r);
   }
   if (shadow)
     for (size_t i = 0; i < text.size(); ++i) {
       const int cx = x + 8 * static_cast<int>(i);
       const int r = py - y - 4, j = px - cx - 4;
-      if (r >= 0 && r < 8 && j >= 0 && j < 8 && font_ink(static_cast<uint8_t>(text[i]), r, j))
+      if (r >= 0 && r < 8 && j >= 0 && j < 8 && glyph_ink(static_cast<uint8_t>(text[i]), r, j))
         return kShadowColour;
     }
   return kBackground;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
 #include "common/program_start.h"
 #include "common/random.h"
 #include "info/page_buffers.h"
 #include "info/pages.h"
+#include "tests/glyph_ink.h"
 #include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
@@ -19,14 +19,6 @@ namespace {
 
 using namespace info;
 using namespace vk;
-
-std::vector<uint8_t> copy_of(const uint8_t* buffer) {
-  return std::vector<uint8_t>(buffer, buffer + kPageBytes);
-}
-
-bool ink(uint8_t code, int row, int column) {
-  return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
-}
 
 uint8_t checker_base(uint32_t i) {
   return (i % 320 / 32 + i / 320 / 20) % 2 == 0 ? 25 : 45;
@@ -64,21 +56,17 @@ TEST(InfoCompose, EachPageIsItsInkOverTheBackdropInBothBuffers) {
       ASSERT_EQ(copy_of(work_buffer), stored) << where << ": work_buffer keeps the page";
 
       const PageLayout layout = page_layout(page);
-      size_t ink_pixels = 0;
+      size_t ink_count = 0;
       for (uint8_t l = 0; l < layout.count; ++l) {
         const PageLine& line = layout.lines[l];
         const int top = line.style.title ? 100 : std::max<int>(line.style.colour, 42);
-        for (uint8_t c = 0; c < line.text.length; ++c)
-          for (int r = 0; r < 8; ++r)
-            for (int j = 0; j < 8; ++j) {
-              if (!ink(line.text[c], r, j)) continue;
-              ++ink_pixels;
-              const int x = line.x + 8 * c + j, y = line.y + r;
-              ASSERT_EQ(stored[static_cast<size_t>(y * 320 + x)], top - 6 * r)
-                  << where << ", line " << int(l + 1) << " at (" << x << ", " << y << ")";
-            }
+        for (const InkPixel& p : ink_pixels(line.text.view(), line.x, line.y)) {
+          ++ink_count;
+          ASSERT_EQ(stored[static_cast<size_t>(p.y * 320 + p.x)], top - 6 * p.row)
+              << where << ", line " << int(l + 1) << " at (" << p.x << ", " << p.y << ")";
+        }
       }
-      EXPECT_GT(ink_pixels, 500u) << where;
+      EXPECT_GT(ink_count, 500u) << where;
       for (uint32_t i = 0; i < kPageBytes; ++i) ASSERT_NE(stored[i], 0) << where << ", byte " << i;
       // The logo's rows hold no text; stored, they are plain backdrop: no logo in a page.
       for (uint32_t i = 5 * 320; i < 29 * 320; ++i)

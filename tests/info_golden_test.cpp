@@ -11,6 +11,7 @@
 #include "host/shared/picture.h"
 #include "info/info_main.h"
 #include "info/pages.h"
+#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::vector<Allowed> expected_page_one() {
         for (int j = 0; j < 8; ++j) {
           const int x = line.x + 8 * c + j, y = line.y + r;
           in_cell[size_t(y * 320 + x)] = true;
-          if ((assets::rom_font_8x8[line.text[c] * 8 + r] >> (7 - j)) & 1) {
+          if (glyph_ink(line.text[c], r, j)) {
             const auto v = static_cast<uint8_t>(top - 6 * r);
             at(x, y) = Allowed{v, v, line.style.title ? "title ink, 100 - 6r" : "ink, colour - 6r"};
           }

@@ -10,16 +10,13 @@
 #include "common/program_start.h"
 #include "common/random.h"
 #include "info/page_buffers.h"
+#include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using namespace info;
 using namespace vk;
-
-std::vector<uint8_t> copy_of(const uint8_t* buffer) {
-  return std::vector<uint8_t>(buffer, buffer + kPageBytes);
-}
 
 // The backdrop's shade at (x, y): 25 in the cell at the top left, alternating by cell.
 uint8_t checker_base(uint32_t x, uint32_t y) {
@@ -37,10 +34,7 @@ uint32_t expected_backdrop(std::vector<uint8_t>& canvas) {
 }
 
 TEST(InfoPageBuffers, AnEmptyCanvasGetsTheCheckerboardAfter64000Draws) {
-  TestPc pc;
-  pc.run([] {
-    begin_program();
-    obtain_page_buffers();
+  with_buffers([] {
     std::fill_n(work_buffer, kPageBytes, uint8_t{99});
     clear_work();
     ASSERT_EQ(copy_of(work_buffer), std::vector<uint8_t>(kPageBytes, 0));
@@ -62,10 +56,7 @@ TEST(InfoPageBuffers, AnEmptyCanvasGetsTheCheckerboardAfter64000Draws) {
 }
 
 TEST(InfoPageBuffers, DrawnPixelsKeepTheirValueAndDrawNoNumber) {
-  TestPc pc;
-  pc.run([] {
-    begin_program();
-    obtain_page_buffers();
+  with_buffers([] {
     clear_work();
     for (uint32_t i = 0; i < kPageBytes; i += 7) work_buffer[i] = static_cast<uint8_t>(i % 250 + 1);
     std::fill_n(work_buffer + 100 * 320, 320, uint8_t{255});  // one whole row drawn
@@ -79,10 +70,7 @@ TEST(InfoPageBuffers, DrawnPixelsKeepTheirValueAndDrawNoNumber) {
 }
 
 TEST(InfoPageBuffers, StorePageCopiesTheCanvasUnchanged) {
-  TestPc pc;
-  pc.run([] {
-    begin_program();
-    obtain_page_buffers();
+  with_buffers([] {
     for (uint32_t i = 0; i < kPageBytes; ++i) work_buffer[i] = static_cast<uint8_t>(i * 13 + 5);
     const std::vector<uint8_t> canvas = copy_of(work_buffer);
     store_page(page_from);

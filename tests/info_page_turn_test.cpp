@@ -61,7 +61,7 @@ Probe probe(const Trapezoid& g) {
   for (int s = 0; s < 3; ++s) {
     std::fill_n(work_buffer, kPageBytes, kUndrawn);
     warp(*sources[s], g);
-    out[s].assign(work_buffer, work_buffer + kPageBytes);
+    out[s] = copy_of(work_buffer);
   }
   for (uint32_t i = 0; i < kPageBytes; ++i) {
     if (out[0][i] == kUndrawn) continue;

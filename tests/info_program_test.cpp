@@ -11,6 +11,7 @@
 #include "assets/assets.h"
 #include "info/info_main.h"
 #include "pc/machine.h"
+#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -31,12 +32,8 @@ const char* const kTitles[8] = {
 
 // Whether the picture shows `title`'s ink at (20, 40) in the title style's rows 100 - 6r.
 bool shows_title(const vpc::Picture& p, const std::string& title) {
-  for (size_t i = 0; i < title.size(); ++i)
-    for (int r = 0; r < 8; ++r)
-      for (int j = 0; j < 8; ++j) {
-        const bool ink = (assets::rom_font_8x8[uint8_t(title[i]) * 8 + r] >> (7 - j)) & 1;
-        if (ink && pixel(p, 20 + 8 * int(i) + j, 40 + r) != 100 - 6 * r) return false;
-      }
+  for (const InkPixel& ink : ink_pixels(title, 20, 40))
+    if (pixel(p, ink.x, ink.y) != 100 - 6 * ink.row) return false;
   return true;
 }
 

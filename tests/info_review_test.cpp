@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
 #include "common/random.h"
 #include "info/page_buffers.h"
 #include "info/page_turn.h"
 #include "info/pages.h"
 #include "info/text_glow.h"
+#include "tests/glyph_ink.h"
 #include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
@@ -22,15 +22,7 @@ namespace {
 using namespace info;
 using namespace vk;
 
-std::vector<uint8_t> copy_of(const uint8_t* buffer) {
-  return std::vector<uint8_t>(buffer, buffer + kPageBytes);
-}
-
 // ---- a page, composed the slow way ----
-
-bool glyph_ink(uint8_t code, int row, int column) {
-  return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
-}
 
 void slow_glow_text(std::vector<uint8_t>& b, int x, int y, int colour, const CountedString& text) {
   if (colour < 42) colour = 42;

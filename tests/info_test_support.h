@@ -1,7 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "common/program_start.h"
 #include "info/page_buffers.h"
@@ -16,4 +18,9 @@ inline void with_buffers(const std::function<void()>& body) {
     body();
   });
   EXPECT_EQ(status, 0);
+}
+
+// The page-sized block at `buffer`, copied.
+inline std::vector<uint8_t> copy_of(const uint8_t* buffer) {
+  return std::vector<uint8_t>(buffer, buffer + info::kPageBytes);
 }

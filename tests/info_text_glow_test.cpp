@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
 #include "common/program_start.h"
 #include "info/page_buffers.h"
 #include "info/text_glow.h"
+#include "tests/glyph_ink.h"
 #include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
@@ -21,10 +21,6 @@ using namespace vk;
 
 uint8_t& at(int x, int y) {
   return work_buffer[y * 320 + x];
-}
-
-bool ink(uint8_t code, int row, int column) {
-  return ((assets::rom_font_8x8[code * 8 + row] >> (7 - column)) & 1) != 0;
 }
 
 // Whether (x, y) lies in one of the character cells of a text drawn at (tx, ty).
@@ -125,13 +121,9 @@ TEST(InfoGlow, InkRowsStepDownBySixFromTheFlooredColour) {
     for (const Case& c : cases) {
       std::fill_n(work_buffer, kPageBytes, uint8_t{77});
       draw_text_glow(40, 60, c.colour, CountedString::from(text));
-      for (size_t i = 0; i < text.size(); ++i)
-        for (int r = 0; r < 8; ++r)
-          for (int j = 0; j < 8; ++j)
-            if (ink(static_cast<uint8_t>(text[i]), r, j)) {
-              ASSERT_EQ(at(40 + 8 * static_cast<int>(i) + j, 60 + r), c.top - 6 * r)
-                  << "colour " << int(c.colour) << ", '" << text[i] << "' row " << r;
-            }
+      for (const InkPixel& p : ink_pixels(text, 40, 60))
+        ASSERT_EQ(at(p.x, p.y), c.top - 6 * p.row)
+            << "colour " << int(c.colour) << ", '" << text[p.character] << "' row " << p.row;
     }
   });
 }
@@ -141,7 +133,7 @@ TEST(InfoGlow, NothingOutsideTheTextsCellsChanges) {
   with_buffers([&] {
     for (const std::string& text : texts) {
       fill_pattern();
-      std::vector<uint8_t> before(work_buffer, work_buffer + kPageBytes);
+      const std::vector<uint8_t> before = copy_of(work_buffer);
       draw_text_glow(24, 100, 160, CountedString::from(text));
       size_t changed = 0;
       for (int y = 0; y < 200; ++y)
@@ -166,22 +158,17 @@ TEST(InfoGlow, TheTitleInkEndsInTheThirdPassesRows) {
   with_buffers([&] {
     clear_work();
     draw_title_glow(20, 40, CountedString::from(text));
-    size_t ink_pixels = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-      for (int r = 0; r < 8; ++r)
-        for (int j = 0; j < 8; ++j)
-          if (ink(static_cast<uint8_t>(text[i]), r, j)) {
-            ++ink_pixels;
-            ASSERT_EQ(at(20 + 8 * static_cast<int>(i) + j, 40 + r), 100 - 6 * r)
-                << "'" << text[i] << "' row " << r << " column " << j;
-          }
-    EXPECT_GT(ink_pixels, 100u);
+    const std::vector<InkPixel> ink = ink_pixels(text, 20, 40);
+    for (const InkPixel& p : ink)
+      ASSERT_EQ(at(p.x, p.y), 100 - 6 * p.row)
+          << "'" << text[p.character] << "' row " << p.row << " column " << p.column;
+    EXPECT_GT(ink.size(), 100u);
 
     // The halo is that of three passes, not of the last one alone.
-    std::vector<uint8_t> title(work_buffer, work_buffer + kPageBytes);
+    const std::vector<uint8_t> title = copy_of(work_buffer);
     clear_work();
     draw_text_glow(20, 40, 100, CountedString::from(text));
-    EXPECT_NE(std::vector<uint8_t>(work_buffer, work_buffer + kPageBytes), title);
+    EXPECT_NE(copy_of(work_buffer), title);
   });
 }
 
@@ -199,9 +186,9 @@ TEST(InfoGlow, CellsOutsideThePageWithItsSpareRowsAreSkipped) {
   with_buffers([&] {
     for (const Case& c : cases) {
       fill_pattern();
-      std::vector<uint8_t> before(work_buffer, work_buffer + kPageBytes);
+      const std::vector<uint8_t> before = copy_of(work_buffer);
       draw_text_glow(c.x, c.y, 230, CountedString::from("A"));
-      const bool changed = std::vector<uint8_t>(work_buffer, work_buffer + kPageBytes) != before;
+      const bool changed = copy_of(work_buffer) != before;
       EXPECT_EQ(changed, c.drawn) << "a cell at (" << c.x << ", " << c.y << ")";
     }
   });
