@@ -7,6 +7,7 @@
 
 #include "apply/apply_main.h"
 #include "pc/machine.h"
+#include "tests/apply_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -32,11 +33,8 @@ class ReadOnlyMount {
 TEST(ApplyDeviceErrors, AWriteProtectedDiskStopsWithError150) {
   ReadOnlyMount disk;
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a read-only file system here";
-  std::string script;
-  for (const char* answer :
-       {"Zed_2", "Zed", "AR", "1", "2", "z@z", "fame", "Tango", "none", "a", "b", "c", "Y", "Y"})
-    script += std::string("type ") + answer + "\nkey Enter\n";
-  script += "key Enter\n";  // the closing screen's key
+  // The form, yes at the confirmation and the save question, the closing screen's key.
+  const std::string script = type_answers(kShortAnswers) + type_answers({"Y", "Y"}) + "key Enter\n";
   HeadlessOptions options;
   options.directory = disk.path();
   const HeadlessRun run = run_script(apply_main, script, options);

@@ -18,8 +18,6 @@ namespace {
 using namespace apply;
 using namespace vk;
 
-constexpr int kDidNotFinish = 99;
-
 struct EditRun {
   int status = 0;
   std::string text;
@@ -33,17 +31,16 @@ EditRun run_editor(int16_t x, int16_t y, uint8_t max_len, const std::vector<uint
                    const std::function<void()>& before = {}) {
   EditRun run;
   TestPc pc;
-  size_t next = 0;
+  KeyFeed feed(std::vector<int>(keys.begin(), keys.end()));
   uint64_t changes_before_key = 0;
-  pc.host.on_idle = [&](vpc::Machine& m) {
+  feed.on_wait = [&](vpc::Machine& m) {
     if (!run.pictures.empty()) run.redrawn.push_back(m.vga().changes() != changes_before_key);
     vpc::Picture p;
     m.vga().scan_out(&p);
     run.pictures.push_back(std::move(p));
-    if (next == keys.size()) throw vpc::HostStop{kDidNotFinish};
     changes_before_key = m.vga().changes();
-    m.keyboard().queue_character(keys[next++]);
   };
+  feed.attach(pc.host);
   run.status = pc.run([&] {
     enter_planar_mode();
     if (before) before();

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "apply/application_file.h"
-#include "assets/assets.h"
 #include "common/fatal_error.h"
+#include "tests/apply_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -50,47 +50,37 @@ TEST(ApplyFileStem, FirstEightCharactersWithOnlyDigitsLettersAndUnderscore) {
         << "handle \"" << c.handle << "\"";
 }
 
-FormAnswers sample_answers() {
-  FormAnswers a;
-  a.handle = cs("blue.sky 42");
-  a.name = cs("Martin Ezequiel Fernandez Ruiz");  // 30, the most
-  a.country = cs("Argentina");
-  a.phone = cs("(011) 555-0147");
-  a.data_number = cs("   ");
-  a.email = cs("bluesky@satlink.com.ar");
-  a.reason = cs("I code 4k intros in asm");
-  a.best_release = cs("Tango\x7f");
-  a.groups = cs("no");
-  a.comments = {cs("saludos a todos"), cs(" "), cs("!")};
-  return a;
+// The longest name, blanks alone, a blank line of comments and code 127.
+const Answers kSample = {"blue.sky 42",
+                         "Martin Ezequiel Fernandez Ruiz",  // 30, the most
+                         "Argentina",
+                         "(011) 555-0147",
+                         "   ",
+                         "bluesky@satlink.com.ar",
+                         "I code 4k intros in asm",
+                         "Tango\x7f",
+                         "no",
+                         "saludos a todos",
+                         " ",
+                         "!"};
+
+FormAnswers form_answers(const Answers& a) {
+  FormAnswers f;
+  f.handle = cs(a.at(0));
+  f.name = cs(a.at(1));
+  f.country = cs(a.at(2));
+  f.phone = cs(a.at(3));
+  f.data_number = cs(a.at(4));
+  f.email = cs(a.at(5));
+  f.reason = cs(a.at(6));
+  f.best_release = cs(a.at(7));
+  f.groups = cs(a.at(8));
+  f.comments = {cs(a.at(9)), cs(a.at(10)), cs(a.at(11))};
+  return f;
 }
 
-// The file the sample answers must give, byte for byte.
-std::string expected_sample_file() {
-  const std::string rule78(78, '\xC4');
-  std::string file = rule78 + "\r\n";
-  for (int line = 0; line < 9; ++line)
-    file += std::string(reinterpret_cast<const char*>(assets::banner_art) + line * 78, 78) + "\r\n";
-  file += std::string(2, '\xC4') + " Vorkelan 98 " + std::string(9, '\xC4') + "=[APPLY!]=-" +
-          std::string(43, '\xC4') + "\r\n";
-  file +=
-      "Vorkelan Apply form\r\n"
-      "~~~ ~~~~~ ~~~~~ ~~~~\r\n" +
-      std::string(80, '-') + "\r\n" +
-      "Handle: blue.sky 42\r\n"
-      "Name: Martin Ezequiel Fernandez Ruiz\r\n"
-      "Country: Argentina\r\n"
-      "Phono: (011) 555-0147\r\n"
-      "Data:    \r\n"
-      "Mail: bluesky@satlink.com.ar\r\n"
-      "Reason: I code 4k intros in asm\r\n"
-      "Best Rel.: Tango\x7f\r\n"
-      "Groups : no\r\n"
-      "comments: saludos a todos\r\n"
-      "           \r\n"
-      "          !\r\n" +
-      std::string(80, '-') + "\r\n";
-  return file;
+FormAnswers sample_answers() {
+  return form_answers(kSample);
 }
 
 int write_in(const std::filesystem::path& directory, const FormAnswers& answers,
@@ -110,7 +100,7 @@ TEST(ApplyApplicationFile, TheWholeFileByteForByte) {
   ASSERT_EQ(write_in(dir.path(), sample_answers(), &output), 0);
   EXPECT_EQ(output, "") << "the writer says nothing on success";
   const std::string file = dir.read("blue_sky.APP");
-  const std::string want = expected_sample_file();
+  const std::string want = expected_app_file(kSample);
   EXPECT_EQ(file, want);
   // The same in numbers, so that a mismatch can be found.
   // Line lengths with CR LF: the banner, the title and the rules, then the answer lines.
@@ -141,7 +131,7 @@ TEST(ApplyApplicationFile, ReplacesAnExistingFileOfTheSameStem) {
   earlier.comments[2] = cs("a longer third line than the later one");
   ASSERT_EQ(write_in(dir.path(), earlier), 0);
   ASSERT_EQ(write_in(dir.path(), sample_answers()), 0);
-  EXPECT_EQ(dir.read("blue_sky.APP"), expected_sample_file());
+  EXPECT_EQ(dir.read("blue_sky.APP"), expected_app_file(kSample));
 }
 
 std::string report(const char* number, FarPtr at) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "apply/apply_main.h"
-#include "assets/assets.h"
 #include "pc/machine.h"
+#include "tests/apply_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -17,36 +17,9 @@ using apply::apply_main;
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kFirstAnswers = {"Zed_2",    "Zed Zedowski", "Argentina", "555-0101",
-                                                "555-0102", "zed@bbs.ar",   "for fame",  "Tango 98",
-                                                "none",     "hola",         "que tal",   "chau"};
-const std::vector<std::string> kSecondAnswers = {
-    "blue.sky 42", "Ana Sky", "Uruguay", "(02) 555 77", "none yet", "ana@adinet.com.uy",
-    "pixels",      "Milonga", "Pulse",   "one",         "  ",       "3"};
-
-// Typing each answer and Enter.
-std::string type_answers(const std::vector<std::string>& answers) {
-  std::string script;
-  for (const std::string& a : answers) script += "type " + a + "\nkey Enter\n";
-  return script;
-}
+// A yes/no answer typed, and Enter.
 std::string answer(const std::string& letter) {
-  return "type " + letter + "\nkey Enter\n";
-}
-
-// The .APP file of a set of answers, built from the file's layout.
-std::string expected_file(const std::vector<std::string>& a) {
-  std::string file = std::string(78, '\xC4') + "\r\n";
-  for (int line = 0; line < 9; ++line)
-    file += std::string(reinterpret_cast<const char*>(assets::banner_art) + line * 78, 78) + "\r\n";
-  file += "\xC4\xC4 Vorkelan 98 " + std::string(9, '\xC4') + "=[APPLY!]=-" +
-          std::string(43, '\xC4') + "\r\n";
-  file += "Vorkelan Apply form\r\n~~~ ~~~~~ ~~~~~ ~~~~\r\n" + std::string(80, '-') + "\r\n";
-  const char* labels[] = {
-      "Handle: ", "Name: ",      "Country: ", "Phono: ",    "Data: ",     "Mail: ",
-      "Reason: ", "Best Rel.: ", "Groups : ", "comments: ", "          ", "          "};
-  for (size_t i = 0; i < 12; ++i) file += labels[i] + a[i] + "\r\n";
-  return file + std::string(80, '-') + "\r\n";
+  return type_answers({letter});
 }
 
 std::vector<std::string> files_in(const fs::path& dir) {
@@ -74,7 +47,7 @@ TEST(ApplyProgram, AConfirmedApplicationIsSavedAfterTheLastKey) {
   EXPECT_EQ(run.result.status, 0);
   EXPECT_EQ(run.output, "Info saved!\r\n");
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"Zed_2.APP"});
-  EXPECT_EQ(dir.read("Zed_2.APP"), expected_file(kFirstAnswers));
+  EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kFirstAnswers));
   EXPECT_EQ(run.result.open_files, 0u);
   expect_clean_end(run, "saved");
 }
@@ -96,7 +69,7 @@ TEST(ApplyProgram, NoAtTheConfirmationAsksEverythingAgain) {
   EXPECT_EQ(run.result.status, 0);
   EXPECT_EQ(run.output, "Info saved!\r\n");
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"blue_sky.APP"});
-  EXPECT_EQ(dir.read("blue_sky.APP"), expected_file(kSecondAnswers));
+  EXPECT_EQ(dir.read("blue_sky.APP"), expected_app_file(kSecondAnswers));
   expect_clean_end(run, "restarted");
 
   // Back at the handle: its field is empty again, the earlier name is still on show in
@@ -143,7 +116,7 @@ TEST(ApplyProgram, YesNoQuestionsTakeOnlyTheFourLetters) {
     expect_clean_end(run, what.c_str());
     if (c.saved) {
       EXPECT_EQ(run.output, "Info saved!\r\n") << what;
-      EXPECT_EQ(dir.read("Zed_2.APP"), expected_file(kFirstAnswers)) << what;
+      EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kFirstAnswers)) << what;
     } else {
       EXPECT_EQ(run.output, "info NOT saved!\r\n") << what;
       EXPECT_TRUE(files_in(dir.path()).empty()) << what;
@@ -180,7 +153,7 @@ TEST(ApplyProgram, ClosingTheWindowSavesOnlyOnTheClosingScreen) {
     expect_clean_end(run, c.where);
     if (c.saved) {
       EXPECT_EQ(run.output, "Info saved!\r\n") << c.where;
-      EXPECT_EQ(dir.read("Zed_2.APP"), expected_file(kFirstAnswers)) << c.where;
+      EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kFirstAnswers)) << c.where;
     } else {
       EXPECT_EQ(run.output, "info NOT saved!\r\n") << c.where;
       EXPECT_TRUE(files_in(dir.path()).empty()) << c.where;
@@ -223,17 +196,8 @@ TEST(ApplyProgram, AFileThatCannotBeWrittenEndsWithARuntimeError) {
 // The same program on a bare machine, fed one key (or the close button) at each wait, to
 // see the state it leaves the machine in.
 TEST(ApplyProgram, EveryEndingLeavesTextModeAndNoHook) {
-  constexpr int kClose = -1;
-  std::vector<int> form;
-  for (const std::string& a : kFirstAnswers) {
-    form.insert(form.end(), a.begin(), a.end());
-    form.push_back('\r');
-  }
-  auto with = [&](std::vector<int> tail) {
-    std::vector<int> events = form;
-    events.insert(events.end(), tail.begin(), tail.end());
-    return events;
-  };
+  constexpr int kClose = KeyFeed::kClose;
+  auto with = [](const std::vector<int>& tail) { return answer_keys(kFirstAnswers, tail); };
   struct Case {
     const char* what;
     std::vector<int> events;
@@ -256,18 +220,10 @@ TEST(ApplyProgram, EveryEndingLeavesTextModeAndNoHook) {
     vpc::MachineConfig config;
     config.current_directory = dir.path();
     TestPc pc(config);
-    size_t next = 0;
-    pc.host.on_idle = [&](vpc::Machine& m) {
-      if (next == c.events.size()) throw vpc::HostStop{99};
-      const int event = c.events[next++];
-      if (event == kClose) {
-        m.request_close();
-      } else {
-        m.keyboard().queue_character(static_cast<uint8_t>(event));
-      }
-    };
+    KeyFeed feed(c.events);
+    feed.attach(pc.host);
     EXPECT_EQ(pc.run(apply_main), c.status) << c.what;
-    EXPECT_EQ(next, c.events.size()) << c.what;
+    EXPECT_TRUE(feed.all_taken()) << c.what;
     const vpc::Picture p = pc.picture();
     EXPECT_EQ(p.width, 640) << c.what << ": not back in 80x25 text mode";
     EXPECT_EQ(pc.machine->vector(0x1C), vpc::Machine::kBiosIret) << c.what;

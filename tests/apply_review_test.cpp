@@ -19,6 +19,7 @@
 #include "common/palette.h"
 #include "common/pc.h"
 #include "pc/machine.h"
+#include "tests/apply_test_support.h"
 #include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
@@ -87,17 +88,6 @@ void count_chained_tick() {
   chained_while_hooked &= vpc::Machine::active().vector(0x1C) != first_handler && cycle_phase != 0;
 }
 
-std::vector<int> form_keys() {
-  const std::vector<std::string> answers = {"Zed_2", "Zed", "AR", "1", "2", "z@z",
-                                            "fun",   "x",   "no", "a", "b", "c"};
-  std::vector<int> keys;
-  for (const std::string& a : answers) {
-    keys.insert(keys.end(), a.begin(), a.end());
-    keys.push_back('\r');
-  }
-  return keys;
-}
-
 TEST(ApplyTickOrder, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
   struct Case {
     const char* what;
@@ -116,14 +106,10 @@ TEST(ApplyTickOrder, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
     vpc::MachineConfig config;
     config.current_directory = dir.path();
     TestPc pc(config);
-    std::vector<int> keys = form_keys();
-    keys.insert(keys.end(), c.tail.begin(), c.tail.end());
-    size_t next = 0;
-    pc.host.on_idle = [&](vpc::Machine& m) {
-      m.timer_tick();
-      if (next == keys.size()) throw vpc::HostStop{99};
-      m.keyboard().queue_character(static_cast<uint8_t>(keys[next++]));
-    };
+    const std::vector<int> keys = answer_keys(kShortAnswers, c.tail);
+    KeyFeed feed(keys);
+    feed.on_wait = [](vpc::Machine& m) { m.timer_tick(); };
+    feed.attach(pc.host);
     ticks_chained = 0;
     chained_while_hooked = true;
     const int status = pc.run([] {
@@ -132,7 +118,7 @@ TEST(ApplyTickOrder, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
       apply_main();
     });
     EXPECT_EQ(status, c.status) << c.what;
-    EXPECT_EQ(next, keys.size()) << c.what;
+    EXPECT_TRUE(feed.all_taken()) << c.what;
     EXPECT_EQ(static_cast<uint32_t>(ticks_chained), pc.machine->tick_counter()) << c.what;
     EXPECT_GE(static_cast<size_t>(ticks_chained), keys.size()) << c.what << ": a tick at every key";
     EXPECT_TRUE(chained_while_hooked) << c.what;
@@ -186,7 +172,6 @@ TEST(ApplyTeardownOrder, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) 
        "Runtime error 005 at ",
        false},
   };
-  const std::string rule(80, '-');
   for (const Case& c : cases) {
     TempDir dir;
     if (c.block_the_file) fs::create_directory(dir.path() / "Zed_2.APP");
@@ -197,13 +182,8 @@ TEST(ApplyTeardownOrder, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) 
     vpc::Machine machine(config, host, sink);
     sink.machine = &machine;
     sink.dir = &dir;
-    std::vector<int> keys = form_keys();
-    keys.insert(keys.end(), c.tail.begin(), c.tail.end());
-    size_t next = 0;
-    host.on_idle = [&](vpc::Machine& m) {
-      if (next == keys.size()) throw vpc::HostStop{99};
-      m.keyboard().queue_character(static_cast<uint8_t>(keys[next++]));
-    };
+    KeyFeed feed(answer_keys(kShortAnswers, c.tail));
+    feed.attach(host);
     EXPECT_EQ(machine.run(apply_main), c.status) << c.what;
     ASSERT_EQ(sink.writes.size(), 1u) << c.what << ": one console line, in one piece";
     const ConsoleWrite& w = sink.writes[0];
@@ -212,10 +192,7 @@ TEST(ApplyTeardownOrder, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) 
     EXPECT_TRUE(w.text_mode) << c.what << ": the console line came before text mode";
     if (c.file_written) {
       EXPECT_EQ(w.open_files, 0u) << c.what << ": the file was not closed yet";
-      ASSERT_GE(w.file.size(), rule.size() + 2) << c.what;
-      EXPECT_EQ(w.file.substr(w.file.size() - rule.size() - 2), rule + "\r\n") << c.what;
-      EXPECT_NE(w.file.find("\r\ncomments: a\r\n          b\r\n          c\r\n"), std::string::npos)
-          << c.what;
+      EXPECT_EQ(w.file, expected_app_file(kShortAnswers)) << c.what << ": the whole file";
     } else if (!c.block_the_file) {
       EXPECT_FALSE(fs::exists(dir.path() / "Zed_2.APP")) << c.what;
     }
@@ -289,8 +266,8 @@ void put_pixel(vpc::Machine& m, int x, int y, uint8_t colour) {
 }
 
 TEST(ApplyQuestionsOrder, AWrongLetterRedrawsOnlyTheFieldAndNoRestartsTheFormInPlace) {
-  constexpr int kMark = -1;   // put the markers on the screen
-  constexpr int kCheck = -2;  // see which markers are still there
+  constexpr int kMark = KeyFeed::kClose - 1;   // put the markers on the screen
+  constexpr int kCheck = KeyFeed::kClose - 2;  // see which markers are still there
   struct Marker {
     int x, y;
     bool kept;  // at every check
@@ -321,31 +298,23 @@ TEST(ApplyQuestionsOrder, AWrongLetterRedrawsOnlyTheFieldAndNoRestartsTheFormInP
     vpc::MachineConfig config;
     config.current_directory = dir.path();
     TestPc pc(config);
-    std::vector<int> events = form_keys();
-    events.insert(events.end(), c.tail.begin(), c.tail.end());
-    size_t next = 0;
+    KeyFeed feed(answer_keys(kShortAnswers, c.tail));
     int checks = 0;
-    pc.host.on_idle = [&](vpc::Machine& m) {
-      for (;;) {
-        if (next == events.size()) throw vpc::HostStop{99};
-        const int event = events[next++];
-        if (event == kMark) {
-          for (const Marker& k : c.markers) put_pixel(m, k.x, k.y, kMarker);
-        } else if (event == kCheck) {
-          ++checks;
-          vpc::Picture p;
-          m.vga().scan_out(&p);
-          for (const Marker& k : c.markers)
-            EXPECT_EQ(pixel(p, k.x, k.y) == kMarker, k.kept)
-                << c.what << ", check " << checks << ": (" << k.x << ", " << k.y << ")";
-        } else {
-          m.keyboard().queue_character(static_cast<uint8_t>(event));
-          return;
-        }
+    feed.on_other = [&](int event, vpc::Machine& m) {
+      if (event == kMark) {
+        for (const Marker& k : c.markers) put_pixel(m, k.x, k.y, kMarker);
+        return;
       }
+      ++checks;
+      vpc::Picture p;
+      m.vga().scan_out(&p);
+      for (const Marker& k : c.markers)
+        EXPECT_EQ(pixel(p, k.x, k.y) == kMarker, k.kept)
+            << c.what << ", check " << checks << ": (" << k.x << ", " << k.y << ")";
     };
+    feed.attach(pc.host);
     pc.run(apply_main);
-    EXPECT_EQ(next, events.size()) << c.what;
+    EXPECT_TRUE(feed.all_taken()) << c.what;
     EXPECT_GT(checks, 0) << c.what;
     EXPECT_TRUE(fs::is_empty(dir.path())) << c.what << ": nothing was to be saved";
   }

@@ -13,6 +13,7 @@
 #include "host/headless/picture_png.h"
 #include "host/headless/png.h"
 #include "host/shared/picture.h"
+#include "tests/apply_test_support.h"
 #include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
@@ -96,11 +97,9 @@ ScreenModel first_screen_model() {
   return model;
 }
 
-const char* kAnswers =
-    "type Zed_2 the great\nkey Enter\ntype Zed\nkey Enter\ntype AR\nkey Enter\n"
-    "type 1\nkey Enter\ntype 2\nkey Enter\ntype z@z\nkey Enter\ntype fun\nkey Enter\n"
-    "type x\nkey Enter\ntype no\nkey Enter\ntype a\nkey Enter\ntype b\nkey Enter\n"
-    "type c\nkey Enter\ntype Y\nkey Enter\n";
+// The form with a long handle, whose stem is Zed_2_th, and yes at the confirmation.
+const std::string kAnswers =
+    type_answers(with_handle(kShortAnswers, "Zed_2 the great")) + type_answers({"Y"});
 
 TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
   TempDir dir;
@@ -123,8 +122,7 @@ TEST(ApplyScreens, TheClosingScreen) {
   TempDir dir;
   HeadlessOptions options;
   options.directory = dir.path();
-  const std::string script =
-      std::string(kAnswers) + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
+  const std::string script = kAnswers + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
   const HeadlessRun run = run_script(apply_main, script, options);
   EXPECT_EQ(run.output, "Info saved!\r\n");
   ASSERT_EQ(run.shots.count("closing.png"), 1u);
@@ -154,8 +152,7 @@ TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
   TempDir dir;
   HeadlessOptions options;
   options.directory = dir.path();
-  const HeadlessRun run =
-      run_script(apply_main, std::string(kAnswers) + "shot save.png\nclose\n", options);
+  const HeadlessRun run = run_script(apply_main, kAnswers + "shot save.png\nclose\n", options);
   ASSERT_EQ(run.shots.count("save.png"), 1u);
   const vpc::Picture& shot = run.shots.at("save.png");
   // The question's glyphs and shadow, 35 characters from x = 12 to 292, over whatever the

@@ -196,11 +196,14 @@ TEST(InfoProgram, EscAndClosingTheWindowEndWithTheTwoLines) {
   }
 }
 
+// A bare PC's host whose Esc goes down at the program's first wait and stays down.
+void hold_esc(vpc::Machine& m) {
+  if (!m.keyboard().is_held(0x01)) m.keyboard().press(0x01, 27, 0);
+}
+
 TEST(InfoProgram, TheEndIsInTextMode) {
   TestPc pc;
-  pc.host.on_idle = [](vpc::Machine& m) {
-    if (!m.keyboard().is_held(0x01)) m.keyboard().press(0x01, 27, 0);
-  };
+  pc.host.on_idle = hold_esc;
   EXPECT_EQ(pc.run(info_main), 0);
   EXPECT_EQ(pc.picture().width, 640) << "80 columns of text";
   EXPECT_EQ(pc.output.text(), kFarewell);
@@ -268,9 +271,7 @@ TEST(InfoProgram, AFarewellLineThatCannotBeWrittenEndsWithItsError) {
   };
   for (const Case& c : cases) {
     TestHost host;
-    host.on_idle = [](vpc::Machine& m) {
-      if (!m.keyboard().is_held(0x01)) m.keyboard().press(0x01, 27, 0);
-    };
+    host.on_idle = hold_esc;
     RefusingOutput output(c.error, c.take);
     vpc::Machine machine(vpc::MachineConfig{}, host, output);
     EXPECT_EQ(machine.run(info_main), c.status) << c.what;

@@ -6,6 +6,25 @@
 #include <fstream>
 #include <sstream>
 
+void KeyFeed::wait(vpc::Machine& machine) {
+  if (on_wait) on_wait(machine);
+  for (;;) {
+    if (next_ == events_.size()) throw vpc::HostStop{kRanOut};
+    const int event = events_[next_++];
+    if (event == kClose) {
+      machine.request_close();
+      return;
+    }
+    if (event < kClose) {
+      if (!on_other) throw std::logic_error("an event of the test's own, and no on_other");
+      on_other(event, machine);
+      continue;
+    }
+    machine.keyboard().queue_character(static_cast<uint8_t>(event));
+    return;
+  }
+}
+
 HeadlessRun run_script(const std::function<void()>& program, const std::string& script,
                        HeadlessOptions options) {
   HeadlessRun run;

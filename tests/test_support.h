@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/headless_runner.h"
@@ -35,6 +36,34 @@ struct TestPc {
   TestHost host;
   StringSink output;
   std::unique_ptr<vpc::Machine> machine;
+};
+
+// The events a bare PC's host hands the program, one at each of its waits: a character
+// code goes into the BIOS queue, kClose presses the window's close button. Events below
+// kClose are the test's own (a mark on the screen, a look at it): they go to on_other
+// and the next event follows at the same wait. A wait past the last event stops the run
+// with kRanOut.
+class KeyFeed {
+ public:
+  static constexpr int kClose = -1;
+  static constexpr int kRanOut = 99;
+
+  explicit KeyFeed(std::vector<int> events) : events_(std::move(events)) {}
+  // Makes `host` take its events from this feed, which must outlive the run.
+  void attach(TestHost& host) {
+    host.on_idle = [this](vpc::Machine& machine) { wait(machine); };
+  }
+  bool all_taken() const { return next_ == events_.size(); }
+
+  // At each wait, before its event: a tick, a picture kept.
+  std::function<void(vpc::Machine&)> on_wait;
+  std::function<void(int event, vpc::Machine&)> on_other;
+
+ private:
+  void wait(vpc::Machine& machine);
+
+  std::vector<int> events_;
+  size_t next_ = 0;
 };
 
 // A program run through the headless runner in this process, its shots kept in memory.
