@@ -1,15 +1,18 @@
 // The line editor driven key by key on a bare machine: what it returns, which keys make it
-// redraw, and what the field looks like on the way.
+// redraw, what the field looks like on the way, and the order an empty cell is drawn in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apply/line_editor.h"
 #include "apply/planar_screen.h"
 #include "apply/text_shadowed.h"
 #include "common/pc.h"
+#include "pc/machine.h"
 #include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
@@ -151,6 +154,57 @@ TEST(ApplyLineEditor, TypingOverAFullFieldShowsOnlyTheNewCharacter) {
   expect_cell(run.pictures[1], 220, 338, 0, 'W', 255, "after W");
   expect_cell(run.pictures[2], 220, 338, 0, 'I', 255, "I over W");
   expect_cell(run.pictures[3], 220, 338, 0, 'I', 124, "finished");
+}
+
+// ---- an empty cell: column by column, each from its top row down ----
+
+constexpr uint8_t kBackground = 7;
+constexpr int kFieldX = 100, kFieldY = 60, kFieldCells = 2;
+bool watching_cells = false;
+std::vector<std::pair<int, int>> cell_pixels_in_order;  // (x, y) in the order first set
+
+uint8_t screen_pixel(int x, int y) {
+  return vpc::Machine::active().vga().memory().plane_byte(static_cast<unsigned>(x & 3),
+                                                          static_cast<uint16_t>(y * 80 + (x >> 2)));
+}
+
+// Runs at the tick after each port write: the map mask of the next pixel has just been
+// set, so every pixel before it is in memory.
+void note_new_cell_pixels() {
+  if (!watching_cells) return;
+  for (int x = kFieldX; x < kFieldX + 8 * kFieldCells; ++x)
+    for (int y = kFieldY; y < kFieldY + 8; ++y) {
+      if (screen_pixel(x, y) == kBackground) continue;
+      const std::pair<int, int> at{x, y};
+      if (std::find(cell_pixels_in_order.begin(), cell_pixels_in_order.end(), at) ==
+          cell_pixels_in_order.end())
+        cell_pixels_in_order.push_back(at);
+    }
+}
+
+TEST(ApplyLineEditor, AnEmptyCellIsDrawnColumnByColumnFromTheTop) {
+  vpc::MachineConfig config;
+  config.tick_after_each_port_write = true;
+  TestPc pc(config);
+  pc.host.on_idle = [](vpc::Machine&) { throw vpc::HostStop{99}; };  // the first key wait
+  watching_cells = false;
+  cell_pixels_in_order.clear();
+  pc.run([] {
+    enter_planar_mode();
+    for (uint16_t offset = 0; offset < 32000; ++offset) poke8(kDisplaySegment, offset, kBackground);
+    dos_set_vector(kTimerTickVector, far_address_of(note_new_cell_pixels));
+    watching_cells = true;
+    edit_line(kFieldX, kFieldY, kFieldCells);
+  });
+  pc.run(note_new_cell_pixels);  // the last pixel, written after the last port write
+  std::vector<std::pair<int, int>> want;
+  for (int cell = 0; cell < kFieldCells; ++cell)
+    for (int a = 0; a < 8; ++a)
+      for (int b = 0; b < 8; ++b) want.emplace_back(kFieldX + 8 * cell + a, kFieldY + b);
+  EXPECT_EQ(cell_pixels_in_order, want);
+  const vpc::Picture p = pc.picture();
+  for (int a = 0; a < 8 * kFieldCells; ++a)
+    for (int b = 0; b < 8; ++b) ASSERT_EQ(pixel(p, kFieldX + a, kFieldY + b), 180 - 5 * b);
 }
 
 }  // namespace

@@ -193,41 +193,4 @@ TEST(ApplyProgram, AFileThatCannotBeWrittenEndsWithARuntimeError) {
   }
 }
 
-// The same program on a bare machine, fed one key (or the close button) at each wait, to
-// see the state it leaves the machine in.
-TEST(ApplyProgram, EveryEndingLeavesTextModeAndNoHook) {
-  constexpr int kClose = KeyFeed::kClose;
-  auto with = [](const std::vector<int>& tail) { return answer_keys(kFirstAnswers, tail); };
-  struct Case {
-    const char* what;
-    std::vector<int> events;
-    void (*prepare)(const fs::path&);
-    int status;
-  };
-  const std::vector<Case> cases = {
-      {"saved", with({'Y', '\r', 'Y', '\r', ' '}), nullptr, 0},
-      {"not saved", with({'y', '\r', 'n', '\r'}), nullptr, 0},
-      {"closed on the form", {'Z', kClose}, nullptr, 0},
-      {"closed on the closing screen", with({'Y', '\r', 'Y', '\r', kClose}), nullptr, 0},
-      {"create refused", with({'Y', '\r', 'Y', '\r', ' '}),
-       [](const fs::path& d) { fs::create_directory(d / "Zed_2.APP"); }, 5},
-      {"disk full", with({'Y', '\r', 'Y', '\r', ' '}),
-       [](const fs::path& d) { fs::create_symlink("/dev/full", d / "Zed_2.APP"); }, 101},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    if (c.prepare != nullptr) c.prepare(dir.path());
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
-    TestPc pc(config);
-    KeyFeed feed(c.events);
-    feed.attach(pc.host);
-    EXPECT_EQ(pc.run(apply_main), c.status) << c.what;
-    EXPECT_TRUE(feed.all_taken()) << c.what;
-    const vpc::Picture p = pc.picture();
-    EXPECT_EQ(p.width, 640) << c.what << ": not back in 80x25 text mode";
-    EXPECT_EQ(pc.machine->vector(0x1C), vpc::Machine::kBiosIret) << c.what;
-  }
-}
-
 }  // namespace

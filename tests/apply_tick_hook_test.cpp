@@ -1,26 +1,18 @@
-// apply's order of events, where the finished picture cannot show it: when the tick hook
-// goes in, what the tick does before it chains and to whom, the state of the machine when
-// the console line is written, the order of an empty cell's pixels, and what a yes/no
-// answer draws again.
+// apply's tick hook, where the finished picture cannot show it: when it goes in, what a
+// tick does before it chains and to whom, and that the program puts back the handler it
+// found.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "apply/apply_main.h"
-#include "apply/line_editor.h"
 #include "apply/palette_cycle.h"
-#include "apply/planar_screen.h"
-#include "assets/assets.h"
 #include "common/palette.h"
 #include "common/pc.h"
 #include "pc/machine.h"
 #include "tests/apply_test_support.h"
-#include "tests/glyph_ink.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -49,7 +41,7 @@ void record_chained_call() {
   chained_calls.push_back({cycle_phase, done, dac.write_index()});
 }
 
-TEST(ApplyTickOrder, EveryEntryIsWrittenBeforeTheChainAndTheLowEntriesLast) {
+TEST(ApplyTickHook, EveryEntryIsWrittenBeforeTheChainAndTheLowEntriesLast) {
   chained_calls.clear();
   TestPc pc;
   pc.run([] {
@@ -88,7 +80,7 @@ void count_chained_tick() {
   chained_while_hooked &= vpc::Machine::active().vector(0x1C) != first_handler && cycle_phase != 0;
 }
 
-TEST(ApplyTickOrder, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
+TEST(ApplyTickHook, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
   struct Case {
     const char* what;
     std::vector<int> tail;
@@ -126,200 +118,6 @@ TEST(ApplyTickOrder, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
   }
 }
 
-// ---- what the machine is like when the console line goes out ----
-
-struct ConsoleWrite {
-  std::string text;
-  bool hook_removed;
-  bool text_mode;
-  size_t open_files;
-  std::string file;  // the .APP file's bytes at that moment
-};
-
-// Standard output that notes the machine's state at each write.
-class WatchingSink : public vpc::OutputSink {
- public:
-  size_t write(std::span<const uint8_t> bytes, int*) override {
-    vpc::Picture p;
-    machine->vga().scan_out(&p);
-    ConsoleWrite w{std::string(bytes.begin(), bytes.end()),
-                   machine->vector(0x1C) == vpc::Machine::kBiosIret, p.width == 640,
-                   machine->files().open_files(), dir->read("Zed_2.APP")};
-    writes.push_back(std::move(w));
-    return bytes.size();
-  }
-  vpc::Machine* machine = nullptr;
-  const TempDir* dir = nullptr;
-  std::vector<ConsoleWrite> writes;
-};
-
-TEST(ApplyTeardownOrder, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) {
-  struct Case {
-    const char* what;
-    std::vector<int> tail;
-    bool block_the_file;
-    int status;
-    std::string text_start;
-    bool file_written;
-  };
-  const std::vector<Case> cases = {
-      {"saved", {'Y', '\r', 'y', '\r', 'q'}, false, 0, "Info saved!\r\n", true},
-      {"not saved", {'Y', '\r', 'N', '\r'}, false, 0, "info NOT saved!\r\n", false},
-      {"a file that cannot be created",
-       {'Y', '\r', 'Y', '\r', 'q'},
-       true,
-       5,
-       "Runtime error 005 at ",
-       false},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    if (c.block_the_file) fs::create_directory(dir.path() / "Zed_2.APP");
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
-    TestHost host;
-    WatchingSink sink;
-    vpc::Machine machine(config, host, sink);
-    sink.machine = &machine;
-    sink.dir = &dir;
-    KeyFeed feed(answer_keys(kShortAnswers, c.tail));
-    feed.attach(host);
-    EXPECT_EQ(machine.run(apply_main), c.status) << c.what;
-    ASSERT_EQ(sink.writes.size(), 1u) << c.what << ": one console line, in one piece";
-    const ConsoleWrite& w = sink.writes[0];
-    EXPECT_EQ(w.text.substr(0, c.text_start.size()), c.text_start) << c.what;
-    EXPECT_TRUE(w.hook_removed) << c.what << ": the tick hook was still in at the console line";
-    EXPECT_TRUE(w.text_mode) << c.what << ": the console line came before text mode";
-    if (c.file_written) {
-      EXPECT_EQ(w.open_files, 0u) << c.what << ": the file was not closed yet";
-      EXPECT_EQ(w.file, expected_app_file(kShortAnswers)) << c.what << ": the whole file";
-    } else if (!c.block_the_file) {
-      EXPECT_FALSE(fs::exists(dir.path() / "Zed_2.APP")) << c.what;
-    }
-  }
-}
-
-// ---- an empty cell: column by column, each from its top row down ----
-
-constexpr uint8_t kBackground = 7;
-constexpr int kFieldX = 100, kFieldY = 60, kFieldCells = 2;
-bool watching_cells = false;
-std::vector<std::pair<int, int>> cell_pixels_in_order;  // (x, y) in the order first set
-
-uint8_t screen_pixel(int x, int y) {
-  return vpc::Machine::active().vga().memory().plane_byte(static_cast<unsigned>(x & 3),
-                                                          static_cast<uint16_t>(y * 80 + (x >> 2)));
-}
-
-// Runs at the tick after each port write: the map mask of the next pixel has just been
-// set, so every pixel before it is in memory.
-void note_new_cell_pixels() {
-  if (!watching_cells) return;
-  for (int x = kFieldX; x < kFieldX + 8 * kFieldCells; ++x)
-    for (int y = kFieldY; y < kFieldY + 8; ++y) {
-      if (screen_pixel(x, y) == kBackground) continue;
-      const std::pair<int, int> at{x, y};
-      if (std::find(cell_pixels_in_order.begin(), cell_pixels_in_order.end(), at) ==
-          cell_pixels_in_order.end())
-        cell_pixels_in_order.push_back(at);
-    }
-}
-
-TEST(ApplyEditorOrder, AnEmptyCellIsDrawnColumnByColumnFromTheTop) {
-  vpc::MachineConfig config;
-  config.tick_after_each_port_write = true;
-  TestPc pc(config);
-  pc.host.on_idle = [](vpc::Machine&) { throw vpc::HostStop{99}; };  // the first key wait
-  watching_cells = false;
-  cell_pixels_in_order.clear();
-  pc.run([] {
-    enter_planar_mode();
-    for (uint16_t offset = 0; offset < 32000; ++offset) poke8(kDisplaySegment, offset, kBackground);
-    dos_set_vector(kTimerTickVector, far_address_of(note_new_cell_pixels));
-    watching_cells = true;
-    edit_line(kFieldX, kFieldY, kFieldCells);
-  });
-  pc.run(note_new_cell_pixels);  // the last pixel, written after the last port write
-  std::vector<std::pair<int, int>> want;
-  for (int cell = 0; cell < kFieldCells; ++cell)
-    for (int a = 0; a < 8; ++a)
-      for (int b = 0; b < 8; ++b) want.emplace_back(kFieldX + 8 * cell + a, kFieldY + b);
-  EXPECT_EQ(cell_pixels_in_order, want);
-  const vpc::Picture p = pc.picture();
-  for (int a = 0; a < 8 * kFieldCells; ++a)
-    for (int b = 0; b < 8; ++b) ASSERT_EQ(pixel(p, kFieldX + a, kFieldY + b), 180 - 5 * b);
-}
-
-// ---- a wrong yes/no letter: only the field is drawn again, never the question ----
-
-constexpr uint8_t kMarker = 201;  // neither a text row colour nor a backdrop value
-
-// The first ink pixel of a character's glyph, as (column, row) in its cell.
-std::pair<int, int> first_ink(uint8_t c) {
-  const std::vector<InkPixel> ink = ink_pixels(std::string(1, static_cast<char>(c)), 0, 0);
-  return ink.empty() ? std::pair{-1, -1} : std::pair{ink[0].x, ink[0].y};
-}
-
-void put_pixel(vpc::Machine& m, int x, int y, uint8_t colour) {
-  m.out16(0x3C4, static_cast<uint16_t>(0x02 | ((1u << (x & 3)) << 8)));
-  m.write8(0xA000, static_cast<uint16_t>(y * 80 + (x >> 2)), colour);
-}
-
-TEST(ApplyQuestionsOrder, AWrongLetterRedrawsOnlyTheFieldAndNoRestartsTheFormInPlace) {
-  constexpr int kMark = KeyFeed::kClose - 1;   // put the markers on the screen
-  constexpr int kCheck = KeyFeed::kClose - 2;  // see which markers are still there
-  struct Marker {
-    int x, y;
-    bool kept;  // at every check
-  };
-  struct Case {
-    const char* what;
-    std::vector<Marker> markers;
-    std::vector<int> tail;  // after the twelve answers
-  };
-  const auto [ix, iy] = first_ink('I');
-  const auto [sx, sy] = first_ink('S');
-  const auto [ex, ey] = first_ink('E');
-  const std::vector<Case> cases = {
-      {"wrong letters at the confirmation",
-       {{12 + ix, 338 + iy, true}},
-       {'x', kMark, '\r', kCheck, '1', '\r', kCheck, ' ', '\r', kCheck, 'y', '\r', 'n', '\r'}},
-      {"wrong letters at the save question",
-       {{12 + sx, 364 + sy, true}},
-       {'Y', '\r', 'q', kMark, '\r', kCheck, '0', '\r', kCheck, 'n', '\r'}},
-      // A no: the handle's prompt is drawn anew, and nothing else is cleared or redrawn:
-      // not the backdrop, not the title's row, not the confirmation's prompt.
-      {"no at the confirmation",
-       {{12 + ex, 70 + ey, false}, {5, 60, true}, {300, 10, true}, {12 + ix, 338 + iy, true}},
-       {'n', kMark, '\r', kCheck}},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
-    TestPc pc(config);
-    KeyFeed feed(answer_keys(kShortAnswers, c.tail));
-    int checks = 0;
-    feed.on_other = [&](int event, vpc::Machine& m) {
-      if (event == kMark) {
-        for (const Marker& k : c.markers) put_pixel(m, k.x, k.y, kMarker);
-        return;
-      }
-      ++checks;
-      vpc::Picture p;
-      m.vga().scan_out(&p);
-      for (const Marker& k : c.markers)
-        EXPECT_EQ(pixel(p, k.x, k.y) == kMarker, k.kept)
-            << c.what << ", check " << checks << ": (" << k.x << ", " << k.y << ")";
-    };
-    feed.attach(pc.host);
-    pc.run(apply_main);
-    EXPECT_TRUE(feed.all_taken()) << c.what;
-    EXPECT_GT(checks, 0) << c.what;
-    EXPECT_TRUE(fs::is_empty(dir.path())) << c.what << ": nothing was to be saved";
-  }
-}
-
 // ---- start-up: the hook goes in once the planar screen is set, before the palette ----
 
 struct FirstCycledTick {
@@ -345,7 +143,7 @@ void note_first_cycled_tick() {
   throw vpc::HostStop{98};  // all that was to be seen
 }
 
-TEST(ApplyStartUpOrder, TheHookGoesInAfterThePlanarScreenAndBeforeThePalette) {
+TEST(ApplyTickHook, GoesInAfterThePlanarScreenAndBeforeThePalette) {
   // A tick after every port write, so that the first tick through apply's handler comes
   // at the first port write after it went in.
   TempDir dir;

@@ -1,4 +1,5 @@
-// Composing the pages: what render_page leaves in work_buffer and in its target.
+// Composing the pages: what render_page leaves in work_buffer and in its target, and each
+// page against a plain evaluation of its rules, glow halo and backdrop byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "common/random.h"
 #include "info/page_buffers.h"
 #include "info/pages.h"
+#include "info/text_glow.h"
 #include "tests/glyph_ink.h"
 #include "tests/info_test_support.h"
 #include "tests/test_support.h"
@@ -20,11 +22,9 @@ namespace {
 using namespace info;
 using namespace vk;
 
-uint8_t checker_base(uint32_t i) {
-  return (i % 320 / 32 + i / 320 / 20) % 2 == 0 ? 25 : 45;
-}
 bool is_backdrop(const std::vector<uint8_t>& page, uint32_t i) {
-  return page[i] >= checker_base(i) && page[i] <= checker_base(i) + 9;
+  const uint8_t base = checker_base(i % 320, i / 320);
+  return page[i] >= base && page[i] <= base + 9;
 }
 
 TEST(InfoCompose, NoOtherPageNumberTouchesAnything) {
@@ -90,6 +90,64 @@ TEST(InfoCompose, APageComposedTwiceDiffersOnlyInTheBackdropNoise) {
             << int(second[i]);
       }
       EXPECT_GT(differing, 30000u) << "page " << int(page) << ": fresh noise";
+    }
+  });
+}
+
+// ---- a page, composed the slow way ----
+
+void slow_glow_text(std::vector<uint8_t>& b, int x, int y, int colour, const CountedString& text) {
+  if (colour < 42) colour = 42;
+  for (int i = 0; i < text.length; ++i) {
+    const int cx = x + 8 * i;
+    const uint8_t code = text[static_cast<size_t>(i)];
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 8; ++j)
+        if (glyph_ink(code, r, j))
+          b[static_cast<size_t>((y + r) * 320 + cx + j)] = static_cast<uint8_t>(colour - 6 * r);
+    for (int r = 0; r < 8; ++r)
+      for (int j = 0; j < 8; ++j) {
+        if (glyph_ink(code, r, j)) continue;
+        const int o = (y + r) * 320 + cx + j;
+        const int s = b[size_t(o - 1)] + b[size_t(o + 320)] + b[size_t(o - 320)] +
+                      b[size_t(o + 1)] + b[size_t(o)];
+        b[size_t(o)] = static_cast<uint8_t>((s / 4) % 256);
+      }
+  }
+}
+
+std::vector<uint8_t> slow_page(uint8_t page, uint32_t seed) {
+  std::vector<uint8_t> b(kPageBytes, 0);
+  const PageLayout layout = page_layout(page);
+  for (uint8_t l = 0; l < layout.count; ++l) {
+    const PageLine& line = layout.lines[l];
+    if (line.style.title) {
+      for (const int colour : {255, 220, 100}) slow_glow_text(b, line.x, line.y, colour, line.text);
+    } else {
+      slow_glow_text(b, line.x, line.y, line.style.colour, line.text);
+    }
+  }
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      uint8_t& p = b[size_t(y * 320 + x)];
+      if (p != 0) continue;
+      const int base = checker_base(uint32_t(x), uint32_t(y));
+      p = static_cast<uint8_t>(base + model_random_below(seed, 10));
+    }
+  return b;
+}
+
+TEST(InfoCompose, EveryPageIsItsRulesByteForByteGlowAndNoiseIncluded) {
+  with_buffers([] {
+    for (uint8_t page = 1; page <= kPageCount; ++page) {
+      const uint32_t seed = rand_seed;
+      render_page(page, page_from);
+      const std::vector<uint8_t> expected = slow_page(page, seed);
+      const std::vector<uint8_t> stored = copy_of(page_from);
+      for (uint32_t i = 0; i < kPageBytes; ++i)
+        ASSERT_EQ(int(stored[i]), int(expected[i]))
+            << "page " << int(page) << " at (" << i % 320 << ", " << i / 320 << ")";
+      EXPECT_EQ(copy_of(work_buffer), stored) << "page " << int(page);
     }
   });
 }

@@ -12,6 +12,7 @@
 #include "info/info_main.h"
 #include "info/pages.h"
 #include "tests/glyph_ink.h"
+#include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -47,7 +48,7 @@ std::vector<Allowed> expected_page_one() {
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       if (in_cell[size_t(y * 320 + x)]) continue;
-      const auto base = static_cast<uint8_t>((x / 32 + y / 20) % 2 == 0 ? 25 : 45);
+      const uint8_t base = checker_base(uint32_t(x), uint32_t(y));
       at(x, y) = Allowed{base, static_cast<uint8_t>(base + 9), "backdrop, shade + 0..9"};
     }
   for (int r = 0; r < 24; ++r)
@@ -57,7 +58,7 @@ std::vector<Allowed> expected_page_one() {
   return expected;
 }
 
-TEST(InfoGolden, PageOneIsWhatItsRulesMakeIt) {
+TEST(InfoFirstPage, IsWhatItsRulesMakeIt) {
   const HeadlessRun run = run_script(info_main, "wait 1\nshot page1.png\nkey Esc\n");
   ASSERT_EQ(run.shots.count("page1.png"), 1u);
   const vpc::Picture& actual = run.shots.at("page1.png");

@@ -18,11 +18,6 @@ namespace {
 using namespace info;
 using namespace vk;
 
-// The backdrop's shade at (x, y): 25 in the cell at the top left, alternating by cell.
-uint8_t checker_base(uint32_t x, uint32_t y) {
-  return (x / 32 + y / 20) % 2 == 0 ? 25 : 45;
-}
-
 // What fill_backdrop must make of `canvas`: each 0, in row order, takes its shade plus
 // the next number of the generator from state 0. Returns the generator's state after.
 uint32_t expected_backdrop(std::vector<uint8_t>& canvas) {

@@ -1,5 +1,5 @@
-// The viewer's glow style: ink rows, the in-place smoothing with its wrap, and what the
-// style leaves alone.
+// The viewer's glow style: ink rows, the in-place smoothing with its wrap, what the style
+// leaves alone, and the pixels at the page's ends that it cannot smooth.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -190,6 +190,28 @@ TEST(InfoGlow, CellsOutsideThePageWithItsSpareRowsAreSkipped) {
       draw_text_glow(c.x, c.y, 230, CountedString::from("A"));
       const bool changed = copy_of(work_buffer) != before;
       EXPECT_EQ(changed, c.drawn) << "a cell at (" << c.x << ", " << c.y << ")";
+    }
+  });
+}
+
+TEST(InfoGlow, PixelsWithoutAllFourNeighboursInThePageAreLeftAlone) {
+  struct Case {
+    uint16_t x, y;
+    bool smoothed;
+  };
+  const Case cases[] = {
+      {0, 0, false},   {5, 0, false},     {319, 0, false},  // no row above
+      {0, 199, false}, {319, 199, false},                   // no row below
+      {0, 1, true},    {319, 198, true},                    // the first and last with all four
+  };
+  with_buffers([&] {
+    for (const Case& c : cases) {
+      std::fill_n(work_buffer, kPageBytes, uint8_t{200});
+      std::fill_n(page_from, kPageBytes, uint8_t{255});  // the block right behind the page
+      glow_pixel(c.x, c.y);
+      const uint8_t after = work_buffer[c.y * 320u + c.x];
+      // Five of 200 give 250; a neighbour taken from outside the page would give more.
+      EXPECT_EQ(int(after), c.smoothed ? 250 : 200) << "(" << c.x << ", " << c.y << ")";
     }
   });
 }

@@ -1,19 +1,13 @@
-// The viewer's pictures against plain, one-step-at-a-time evaluations of their rules:
-// each page with its glow halo and backdrop byte for byte, and every pixel of every
-// page-turn geometry from the warp's formulas; and what the glow and the warp do at the
-// ends of their buffers.
+// The page-turn's warp against a plain, one-step-at-a-time evaluation of its formulas:
+// every pixel of every turn geometry, and what the warp reads at the end of its source.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/random.h"
 #include "info/page_buffers.h"
 #include "info/page_turn.h"
-#include "info/pages.h"
-#include "info/text_glow.h"
-#include "tests/glyph_ink.h"
 #include "tests/info_test_support.h"
 #include "tests/test_support.h"
 
@@ -21,64 +15,6 @@ namespace {
 
 using namespace info;
 using namespace vk;
-
-// ---- a page, composed the slow way ----
-
-void slow_glow_text(std::vector<uint8_t>& b, int x, int y, int colour, const CountedString& text) {
-  if (colour < 42) colour = 42;
-  for (int i = 0; i < text.length; ++i) {
-    const int cx = x + 8 * i;
-    const uint8_t code = text[static_cast<size_t>(i)];
-    for (int r = 0; r < 8; ++r)
-      for (int j = 0; j < 8; ++j)
-        if (glyph_ink(code, r, j))
-          b[static_cast<size_t>((y + r) * 320 + cx + j)] = static_cast<uint8_t>(colour - 6 * r);
-    for (int r = 0; r < 8; ++r)
-      for (int j = 0; j < 8; ++j) {
-        if (glyph_ink(code, r, j)) continue;
-        const int o = (y + r) * 320 + cx + j;
-        const int s = b[size_t(o - 1)] + b[size_t(o + 320)] + b[size_t(o - 320)] +
-                      b[size_t(o + 1)] + b[size_t(o)];
-        b[size_t(o)] = static_cast<uint8_t>((s / 4) % 256);
-      }
-  }
-}
-
-std::vector<uint8_t> slow_page(uint8_t page, uint32_t seed) {
-  std::vector<uint8_t> b(kPageBytes, 0);
-  const PageLayout layout = page_layout(page);
-  for (uint8_t l = 0; l < layout.count; ++l) {
-    const PageLine& line = layout.lines[l];
-    if (line.style.title) {
-      for (const int colour : {255, 220, 100}) slow_glow_text(b, line.x, line.y, colour, line.text);
-    } else {
-      slow_glow_text(b, line.x, line.y, line.style.colour, line.text);
-    }
-  }
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
-      uint8_t& p = b[size_t(y * 320 + x)];
-      if (p != 0) continue;
-      const int base = ((x / 32 + y / 20) % 2 == 0) ? 25 : 45;
-      p = static_cast<uint8_t>(base + model_random_below(seed, 10));
-    }
-  return b;
-}
-
-TEST(InfoReview, EveryPageIsItsRulesByteForByteGlowAndNoiseIncluded) {
-  with_buffers([] {
-    for (uint8_t page = 1; page <= kPageCount; ++page) {
-      const uint32_t seed = rand_seed;
-      render_page(page, page_from);
-      const std::vector<uint8_t> expected = slow_page(page, seed);
-      const std::vector<uint8_t> stored = copy_of(page_from);
-      for (uint32_t i = 0; i < kPageBytes; ++i)
-        ASSERT_EQ(int(stored[i]), int(expected[i]))
-            << "page " << int(page) << " at (" << i % 320 << ", " << i / 320 << ")";
-      EXPECT_EQ(copy_of(work_buffer), stored) << "page " << int(page);
-    }
-  });
-}
 
 // ---- the warp, one formula at a time ----
 
@@ -114,7 +50,7 @@ std::vector<int> slow_warp(const Geometry& g) {
   return out;
 }
 
-TEST(InfoReview, EveryTurnGeometryDrawsWhatItsFormulasSay) {
+TEST(InfoWarpFormulas, EveryTurnGeometryDrawsWhatItsFormulasSay) {
   // Sources whose bytes spell the index: low byte, and the high bits in a second pass.
   std::vector<uint8_t> low(kPageBytes), high(kPageBytes);
   for (uint32_t i = 0; i < kPageBytes; ++i) {
@@ -156,31 +92,9 @@ TEST(InfoReview, EveryTurnGeometryDrawsWhatItsFormulasSay) {
   });
 }
 
-// ---- the ends of the buffers ----
+// ---- the end of the source ----
 
-TEST(InfoReview, GlowPixelsWithoutAllFourNeighboursInThePageAreLeftAlone) {
-  struct Case {
-    uint16_t x, y;
-    bool smoothed;
-  };
-  const Case cases[] = {
-      {0, 0, false},   {5, 0, false},     {319, 0, false},  // no row above
-      {0, 199, false}, {319, 199, false},                   // no row below
-      {0, 1, true},    {319, 198, true},                    // the first and last with all four
-  };
-  with_buffers([&] {
-    for (const Case& c : cases) {
-      std::fill_n(work_buffer, kPageBytes, uint8_t{200});
-      std::fill_n(page_from, kPageBytes, uint8_t{255});  // the block right behind the page
-      glow_pixel(c.x, c.y);
-      const uint8_t after = work_buffer[c.y * 320u + c.x];
-      // Five of 200 give 250; a neighbour taken from outside the page would give more.
-      EXPECT_EQ(int(after), c.smoothed ? 250 : 200) << "(" << c.x << ", " << c.y << ")";
-    }
-  });
-}
-
-TEST(InfoReview, AWarpReadsNothingPastItsSource) {
+TEST(InfoWarpFormulas, NothingPastTheSourceIsRead) {
   struct Case {
     int16_t x_left, bottom_left, x_right, bottom_right, height_left, height_right;
   };
