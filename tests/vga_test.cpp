@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "common/pc.h"
 #include "tests/test_support.h"
 
@@ -128,6 +131,90 @@ TEST(VgaScanOut, TheCrtControllerAnswersWhereTheMiscRegisterPutsIt) {
   vga.out8(0x3B4, 0x09);
   vga.out8(0x3B5, 0x40);
   EXPECT_EQ(vga.crtc().reg(0x09), 0x40);
+}
+
+TEST(VgaMemory, OddEvenSendsEvenAddressesToPlaneZeroAndOddOnesToPlaneOne) {
+  vpc::Vga vga;
+  vga.set_mode(0x03);  // odd/even on, chain-4 off; the screen is blanks in light grey
+  // Reads go by the address's low bit too: the blank in plane 0, its attribute in plane 1.
+  EXPECT_EQ(vga.memory_read(0), 0x20);
+  EXPECT_EQ(vga.memory_read(1), 0x07);
+  EXPECT_EQ(vga.memory_read(3999), 0x07);
+
+  vga.memory_write(0x100, 'A');
+  vga.memory_write(0x101, 0x1F);
+  struct Byte {
+    unsigned plane;
+    uint16_t address;
+    uint8_t value;
+  };
+  const Byte bytes[] = {
+      {0, 0x100, 'A'},  {1, 0x100, 0x1F},  // both land at the even address
+      {0, 0x101, 0x20}, {1, 0x101, 0x07},  // the odd address of a plane is untouched
+      {2, 0x100, 0x00}, {3, 0x100, 0x00},  // and planes 2 and 3 take nothing
+  };
+  for (const Byte& b : bytes)
+    EXPECT_EQ(vga.memory().plane_byte(b.plane, b.address), b.value)
+        << "plane " << b.plane << " at " << b.address;
+  EXPECT_EQ(vga.memory_read(0x100), 'A');
+  EXPECT_EQ(vga.memory_read(0x101), 0x1F);
+
+  // The map mask still decides: with plane 1 off, an odd address writes nothing.
+  vga.out8(0x3C4, 0x02);
+  vga.out8(0x3C5, 0x01);
+  vga.memory_write(0x203, 0x55);
+  vga.memory_write(0x202, 0x66);
+  EXPECT_EQ(vga.memory().plane_byte(1, 0x202), 0x07);
+  EXPECT_EQ(vga.memory().plane_byte(0, 0x202), 0x66);
+}
+
+TEST(VgaCrtc, Register11hBit7ProtectsRegisters0To7ButTheLineCompareBit) {
+  struct Case {
+    const char* what;
+    uint8_t register_11h;
+    bool protects;
+  };
+  const Case cases[] = {
+      {"mode 13h's own 8Eh", 0x8E, true},
+      {"bit 7 alone", 0x80, true},
+      {"every bit but 7", 0x7F, false},
+      {"mode 13h's value with bit 7 cleared", 0x0E, false},
+  };
+  for (const Case& c : cases) {
+    vpc::Vga vga;
+    vga.set_mode(0x13);  // which leaves the registers protected
+    vga.out8(0x3D4, 0x11);
+    vga.out8(0x3D5, c.register_11h);
+    std::array<uint8_t, 0x19> before{};
+    for (uint8_t i = 0; i < before.size(); ++i) before[i] = vga.crtc().reg(i);
+    // Every other register written with every bit flipped.
+    for (uint8_t i = 0; i < before.size(); ++i) {
+      if (i == 0x11) continue;
+      vga.out8(0x3D4, i);
+      vga.out8(0x3D5, static_cast<uint8_t>(~before[i]));
+    }
+    for (uint8_t i = 0; i < before.size(); ++i) {
+      uint8_t want = static_cast<uint8_t>(~before[i]);
+      if (i == 0x11) want = c.register_11h;
+      if (c.protects && i < 7) want = before[i];
+      if (c.protects && i == 7) want = static_cast<uint8_t>(before[i] ^ 0x10);
+      EXPECT_EQ(vga.crtc().reg(i), want) << c.what << ", register " << std::hex << int(i);
+    }
+  }
+}
+
+TEST(VgaCrtc, AProtectedWriteLeavesThePictureAsItWas) {
+  TestPc pc;
+  std::vector<int> widths;
+  pc.run([&] {
+    set_video_mode(0x13);
+    port_out16(0x3D4, 0x2701);  // horizontal display end 27h: 40 characters, 160 pixels
+    widths.push_back(pc.picture().width);
+    port_out16(0x3D4, 0x0E11);  // register 11h without bit 7
+    port_out16(0x3D4, 0x2701);
+    widths.push_back(pc.picture().width);
+  });
+  EXPECT_EQ(widths, (std::vector<int>{320, 160}));
 }
 
 TEST(VgaModeSet, ClearsMemoryAndShowsTextModeAtItsSize) {
