@@ -1,6 +1,13 @@
+// The machine's own rules: what the end of a process puts back, a jump where no code is,
+// DOS's memory, and when a program counts as waiting.
+#include "pc/machine.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/pc.h"
+#include "host/shared/output_sinks.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -43,6 +50,77 @@ TEST(MemoryArena, GivesParagraphsFirstFitAndRefusesWhatDoesNotFit) {
   EXPECT_FALSE(arena.release(b)) << "a block is released once";
   EXPECT_EQ(arena.allocate(5088), b) << "first fit reuses the freed run";
   EXPECT_EQ(arena.blocks_in_use(), 3u);
+}
+
+// A host that only counts the program's waits.
+class CountingHost : public vpc::Host {
+ public:
+  void idle(vpc::Machine&) override { ++idles; }
+  int idles = 0;
+};
+
+TEST(MachineWaiting, ReReadingTheTickCounterOrPortSixtyWithoutNewsIsAWait) {
+  // The program's steps: T reads the tick counter's low word at 0040:006C, Z the same word
+  // as 0000:046C, H its high word; K reads port 60h, P port 3CCh; t is a tick, k a key
+  // going down and r its release. After each step, how many waits there have been.
+  struct Case {
+    const char* what;
+    std::string steps;
+    std::string waits;
+  };
+  const Case cases[] = {
+      {"the first look is none, then every second stale read", "TTTTTTT", "0011223"},
+      {"a tick is news and starts the count again", "TTtTTT", "000001"},
+      {"the same word by another segment", "ZZZ", "001"},
+      {"the high word is no wait", "HHHHHH", "000000"},
+      {"every fourth read of port 60h without news", "KKKKKKKK", "00011112"},
+      {"a key going down is news", "KKKkKKKKK", "000000001"},
+      {"so is its release", "kKKKrKKKKK", "0000000001"},
+      {"the two counts are kept apart", "TKTKKTK", "0000012"},
+      {"other ports are no wait", "PPPPPPPP", "00000000"},
+  };
+  for (const Case& c : cases) {
+    CountingHost host;
+    StringSink output;
+    vpc::Machine machine(vpc::MachineConfig{}, host, output);
+    std::string waits;
+    const int status = machine.run([&] {
+      for (const char step : c.steps) {
+        vpc::Machine& m = vpc::Machine::active();
+        switch (step) {
+          case 'T':
+            peek16(0x40, 0x6C);
+            break;
+          case 'Z':
+            peek16(0x0000, 0x046C);
+            break;
+          case 'H':
+            peek16(0x40, 0x6E);
+            break;
+          case 'K':
+            port_in8(0x60);
+            break;
+          case 'P':
+            port_in8(0x3CC);
+            break;
+          case 't':
+            m.timer_tick();
+            break;
+          case 'k':
+            m.keyboard().press(0x1E, 'a', 0);
+            break;
+          case 'r':
+            m.keyboard().release(0x1E);
+            break;
+          default:
+            FAIL() << "no step " << step;
+        }
+        waits += static_cast<char>('0' + host.idles);
+      }
+    });
+    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(waits, c.waits) << c.what << ": " << c.steps;
+  }
 }
 
 }  // namespace
