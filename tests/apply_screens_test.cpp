@@ -15,6 +15,7 @@
 #include "host/shared/picture.h"
 #include "tests/apply_test_support.h"
 #include "tests/glyph_ink.h"
+#include "tests/kept_pictures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -69,20 +70,14 @@ void expect_screen(const std::string& name, const vpc::Picture& actual, const Sc
   while (first < expected.size() && actual.indices[first] == expected[first]) ++first;
   if (first == expected.size()) return;
 
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "vorkelan-apply-screens";
-  std::filesystem::create_directories(dir);
   png::IndexedImage image = to_indexed_image(actual);
-  std::string error;
-  const std::string actual_path = (dir / (name + "-actual.png")).string();
-  const std::string expected_path = (dir / (name + "-expected.png")).string();
-  png::write_indexed(actual_path, image, &error);
+  const std::string actual_kept = keep_picture(name + "-actual.png", image);
   image.pixels = expected;
-  png::write_indexed(expected_path, image, &error);
+  const std::string expected_kept = keep_picture(name + "-expected.png", image);
   ADD_FAILURE() << name << ": first difference at pixel (" << first % kWidth << ", "
                 << first / kWidth << "): expected " << int(expected[first]) << ", actual "
-                << int(actual.indices[first]) << "; pictures in " << actual_path << " and "
-                << expected_path << (error.empty() ? "" : " (" + error + ")");
+                << int(actual.indices[first]) << "; the actual picture is " << actual_kept
+                << ", the expected is " << expected_kept;
 }
 
 // The form screen as it waits for the handle.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +6,7 @@
 
 #include "common/pc.h"
 #include "host/headless/png.h"
+#include "tests/headless_binary.h"
 #include "tests/png_reader.h"
 #include "tests/test_support.h"
 
@@ -128,39 +128,22 @@ TEST(HeadlessRunner, WaitLetsTheTimerRunForThatManyTicks) {
   EXPECT_EQ(ticks_seen, 12u) << "2 ticks of the first tap's hold and the wait's 10";
 }
 
-// The built runner as a user calls it.
-struct Command {
-  int status;
-  std::string output;
-};
-Command run_binary(const std::string& arguments) {
-  const std::string command = std::string(VORKELAN_HEADLESS) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Command result{-1, {}};
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
-
 TEST(HeadlessBinary, RefusesABadScriptBeforeRunningAnything) {
   TempDir dir;
   std::ofstream(dir.path() / "bad.txt") << "wait 2\nshot first.png\nkye Enter\n";
-  const Command c = run_binary("apply --script " + (dir.path() / "bad.txt").string());
+  const BinaryRun c = run_headless_binary({"apply", "--script", (dir.path() / "bad.txt").string()});
   EXPECT_EQ(c.status, 2);
   EXPECT_NE(c.output.find("line 3"), std::string::npos) << c.output;
   EXPECT_FALSE(std::filesystem::exists("first.png"));
-  EXPECT_EQ(run_binary("nosuchprogram").status, 2);
+  EXPECT_EQ(run_headless_binary({"nosuchprogram"}).status, 2);
 }
 
 TEST(HeadlessBinary, WritesShotsAsIndexedPngsOfTheVisibleSize) {
   TempDir dir;
   const std::string shot = (dir.path() / "s.png").string();
   std::ofstream(dir.path() / "s.txt") << "wait 1\nshot " << shot << "\nclose\n";
-  const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() + " --dir " +
-                               dir.path().string());
+  const BinaryRun c = run_headless_binary(
+      {"apply", "--script", (dir.path() / "s.txt").string(), "--dir", dir.path().string()});
   EXPECT_EQ(c.status, 0) << c.output;
   std::string error;
   const std::optional<DecodedPng> image = decode_png(read_file_bytes(shot), &error);
@@ -184,8 +167,9 @@ TEST(HeadlessBinary, SavesEachDistinctPictureAtTheRefreshes) {
   TempDir dir;
   std::ofstream(dir.path() / "s.txt") << "wait 5\nclose\n";
   const std::filesystem::path frames = dir.path() / "frames";
-  const Command c = run_binary("apply --script " + (dir.path() / "s.txt").string() + " --dir " +
-                               dir.path().string() + " --frames " + frames.string());
+  const BinaryRun c =
+      run_headless_binary({"apply", "--script", (dir.path() / "s.txt").string(), "--dir",
+                           dir.path().string(), "--frames", frames.string()});
   EXPECT_EQ(c.status, 0) << c.output;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(frames))

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "host/headless/picture_png.h"
-#include "host/headless/png.h"
-#include "host/shared/picture.h"
 #include "info/info_main.h"
 #include "info/pages.h"
 #include "tests/glyph_ink.h"
 #include "tests/info_test_support.h"
+#include "tests/kept_pictures.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -76,12 +74,9 @@ TEST(InfoFirstPage, IsWhatItsRulesMakeIt) {
       const Allowed& want = expected[size_t(y * 320 + x)];
       const uint8_t got = pixel(actual, x, y);
       if (got >= want.low && got <= want.high) continue;
-      const std::string path = ::testing::TempDir() + "info-page1-actual.png";
-      std::string error;
-      const bool written = png::write_indexed(path, to_indexed_image(actual), &error);
       FAIL() << "first differing pixel (" << x << ", " << y << "): " << int(got) << ", expected "
-             << int(want.low) << ".." << int(want.high) << " (" << want.rule << "); the picture "
-             << (written ? "is in " + path : "could not be written: " + error);
+             << int(want.low) << ".." << int(want.high) << " (" << want.rule << "); the picture is "
+             << keep_picture("info-page1-actual.png", actual);
     }
 }
 
