@@ -80,10 +80,7 @@ TEST(InfoPageBuffers, PresentLaysTheLogoOverTheCanvasAndShowsIt) {
   TestPc pc;
   std::vector<uint8_t> canvas, presented;
   pc.run([&] {
-    begin_program();
-    set_video_mode(0x13);
-    obtain_page_buffers();
-    std::copy_n(assets::logo_image, 5088, logo_copy);
+    start_as_the_viewer();
     for (uint32_t i = 0; i < kPageBytes; ++i) work_buffer[i] = static_cast<uint8_t>(i % 199 + 1);
     canvas = copy_of(work_buffer);
     present_work();

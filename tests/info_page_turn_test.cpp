@@ -183,10 +183,7 @@ std::vector<vpc::Picture> frames_of(void (*turn)(), uint32_t* ticks) {
     m.timer_tick();
   };
   pc.run([&] {
-    begin_program();
-    set_video_mode(0x13);
-    obtain_page_buffers();
-    std::copy_n(assets::logo_image, 5088, logo_copy);
+    start_as_the_viewer();
     std::fill_n(page_from, kPageBytes, uint8_t{200});
     std::fill_n(page_to, kPageBytes, uint8_t{210});
     changes = pc.machine->vga().changes();  // the mode set is no frame

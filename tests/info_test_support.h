@@ -1,10 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "assets/assets.h"
+#include "common/pc.h"
 #include "common/program_start.h"
 #include "info/page_buffers.h"
 #include "tests/test_support.h"
@@ -18,6 +21,15 @@ inline void with_buffers(const std::function<void()>& body) {
     body();
   });
   EXPECT_EQ(status, 0);
+}
+
+// The viewer's state before its first page, as program code: a fresh program in mode 13h
+// with its four blocks and the logo in its copy.
+inline void start_as_the_viewer() {
+  vk::begin_program();
+  vk::set_video_mode(0x13);
+  info::obtain_page_buffers();
+  std::copy_n(assets::logo_image, sizeof(assets::logo_image), info::logo_copy);
 }
 
 // The backdrop's shade at (x, y), before its noise: 25 in the 32 x 20 cell at the top
