@@ -68,11 +68,9 @@ TEST(ApplyEnding, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) {
   for (const Case& c : cases) {
     TempDir dir;
     if (c.block_the_file) fs::create_directory(dir.path() / "Zed_2.APP");
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
     TestHost host;
     WatchingSink sink;
-    vpc::Machine machine(config, host, sink);
+    vpc::Machine machine(vpc::MachineConfig{.current_directory = dir.path()}, host, sink);
     sink.machine = &machine;
     sink.dir = &dir;
     KeyFeed feed(answer_keys(kShortAnswers, c.tail));
@@ -116,9 +114,7 @@ TEST(ApplyEnding, EveryEndingLeavesTextModeAndNoHook) {
   for (const Case& c : cases) {
     TempDir dir;
     if (c.prepare != nullptr) c.prepare(dir.path());
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
-    TestPc pc(config);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path()});
     KeyFeed feed(c.events);
     feed.attach(pc.host);
     EXPECT_EQ(pc.run(apply_main), c.status) << c.what;

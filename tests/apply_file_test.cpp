@@ -85,9 +85,7 @@ FormAnswers sample_answers() {
 
 int write_in(const std::filesystem::path& directory, const FormAnswers& answers,
              std::string* output = nullptr) {
-  vpc::MachineConfig config;
-  config.current_directory = directory;
-  TestPc pc(config);
+  TestPc pc(vpc::MachineConfig{.current_directory = directory});
   const int status = pc.run([&] { write_application_file(answers); });
   if (output != nullptr) *output = pc.output.text();
   EXPECT_EQ(pc.machine->files().open_files(), 0u) << "after a successful write";
@@ -171,9 +169,7 @@ TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    vpc::MachineConfig config;
-    config.current_directory = c.prepare(dir.path());
-    TestPc pc(config);
+    TestPc pc(vpc::MachineConfig{.current_directory = c.prepare(dir.path())});
     exit_procedure_ran = false;
     const int status = pc.run([&] {
       for (int i = 0; i < c.open_before; ++i) dos_create("OPEN" + std::to_string(i) + ".TMP");

@@ -95,9 +95,7 @@ TEST(ApplyTickHook, TheProgramChainsToTheHandlerItFoundAndPutsThatOneBack) {
   for (const Case& c : cases) {
     TempDir dir;
     if (c.block_the_file) fs::create_directory(dir.path() / "Zed_2.APP");
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
-    TestPc pc(config);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path()});
     const std::vector<int> keys = answer_keys(kShortAnswers, c.tail);
     KeyFeed feed(keys);
     feed.on_wait = [](vpc::Machine& m) { m.timer_tick(); };
@@ -147,10 +145,8 @@ TEST(ApplyTickHook, GoesInAfterThePlanarScreenAndBeforeThePalette) {
   // A tick after every port write, so that the first tick through apply's handler comes
   // at the first port write after it went in.
   TempDir dir;
-  vpc::MachineConfig config;
-  config.current_directory = dir.path();
-  config.tick_after_each_port_write = true;
-  TestPc pc(config);
+  TestPc pc(
+      vpc::MachineConfig{.current_directory = dir.path(), .tick_after_each_port_write = true});
   first_cycled_tick = {};
   pc.run([] {
     dos_set_vector(kTimerTickVector, far_address_of(note_first_cycled_tick));

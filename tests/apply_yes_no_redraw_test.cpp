@@ -62,9 +62,7 @@ TEST(ApplyYesNoRedraw, AWrongLetterRedrawsOnlyTheFieldAndNoRestartsTheFormInPlac
   };
   for (const Case& c : cases) {
     TempDir dir;
-    vpc::MachineConfig config;
-    config.current_directory = dir.path();
-    TestPc pc(config);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path()});
     KeyFeed feed(answer_keys(kShortAnswers, c.tail));
     int checks = 0;
     feed.on_other = [&](int event, vpc::Machine& m) {
