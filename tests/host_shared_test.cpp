@@ -11,6 +11,7 @@
 #include "host/shared/tick_schedule.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ HostKeyEvent key(const char* code, char layout_letter, int mods) {
 }
 
 using Queue = std::vector<std::pair<int, int>>;  // (scan, character)
-
-Queue drain(vpc::Keyboard& keyboard) {
-  Queue out;
-  while (!keyboard.queue_empty()) {
-    const vpc::BiosKey k = keyboard.take();
-    out.emplace_back(k.scan, k.character);
-  }
-  return out;
-}
 
 TEST(HostKeys, HostKeysBecomeScanCodesAndBiosCharacters) {
   struct Case {
@@ -79,7 +71,7 @@ TEST(HostKeys, HostKeysBecomeScanCodesAndBiosCharacters) {
     const HostKeyEvent e = key(c.code, c.layout_letter, c.mods);
     input.key_down(keyboard, e, 0);
     if (c.text != nullptr) input.text_input(keyboard, c.text);
-    EXPECT_EQ(drain(keyboard), c.queue) << c.what;
+    EXPECT_EQ(drain_queue(keyboard), c.queue) << c.what;
     EXPECT_EQ(keyboard.data_port(), c.port) << c.what;
     input.key_up(keyboard, e.code);
     EXPECT_EQ(keyboard.data_port(), c.port | 0x80) << c.what;
@@ -94,7 +86,7 @@ TEST(HostKeys, ThePcRepeatsTheKeyAndHostRepeatsAreDropped) {
   input.key_down(keyboard, key("KeyA", 'a', kRepeat), 0);  // the host's own repeat
   input.text_input(keyboard, "a");
   keyboard.run_repeats(vpc::kTypematicDelay + 2 * vpc::kTypematicPeriod);
-  EXPECT_EQ(drain(keyboard), (Queue{{0x1E, 'a'}, {0x1E, 'a'}, {0x1E, 'a'}, {0x1E, 'a'}}))
+  EXPECT_EQ(drain_queue(keyboard), (Queue{{0x1E, 'a'}, {0x1E, 'a'}, {0x1E, 'a'}, {0x1E, 'a'}}))
       << "the press, then the PC's repeats at 500, 600 and 700 ms";
 }
 
@@ -102,7 +94,7 @@ TEST(HostKeys, TextWithoutAKeyIsQueuedAlone) {
   vpc::Keyboard keyboard;
   KeyboardInput input;
   input.text_input(keyboard, "\xC3\xA9x");
-  EXPECT_EQ(drain(keyboard), (Queue{{0, 130}, {0, 'x'}}));
+  EXPECT_EQ(drain_queue(keyboard), (Queue{{0, 130}, {0, 'x'}}));
 }
 
 TEST(HostKeys, SharedKeysReleaseWithTheLastAndFocusLossReleasesAll) {

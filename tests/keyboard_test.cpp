@@ -51,11 +51,7 @@ TEST(BiosKeyQueue, HoldsFifteenKeysAndDropsTheSixteenth) {
   for (const Way& way : ways) {
     vpc::Keyboard keyboard;
     for (int n = 0; n < 16; ++n) way.put(keyboard, n);
-    std::vector<std::pair<int, int>> queued;
-    while (!keyboard.queue_empty() && queued.size() < 20) {
-      const vpc::BiosKey key = keyboard.take();
-      queued.emplace_back(key.scan, key.character);
-    }
+    const std::vector<std::pair<int, int>> queued = drain_queue(keyboard);
     std::vector<std::pair<int, int>> want;
     for (int n = 0; n < 15; ++n) want.emplace_back(way.scan_codes ? make_code(n) : 0, character(n));
     EXPECT_EQ(queued, want) << way.what << ": the first fifteen, in order";
@@ -80,12 +76,7 @@ TEST(BiosKeyQueue, AHeldKeyRepeatsIntoAFullQueueNoFurther) {
   vpc::Keyboard keyboard;
   keyboard.press(0x1E, 'a', 0);
   keyboard.run_repeats(vpc::kTypematicDelay + 20 * vpc::kTypematicPeriod);
-  size_t queued = 0;
-  while (!keyboard.queue_empty() && queued < 30) {
-    EXPECT_EQ(keyboard.take().character, 'a');
-    ++queued;
-  }
-  EXPECT_EQ(queued, 15u);
+  EXPECT_EQ(drain_queue(keyboard), (std::vector<std::pair<int, int>>(15, {0x1E, 'a'})));
 }
 
 TEST(BiosKeyQueue, AProgramThatStoresKeysLearnsWhenTheQueueIsFull) {

@@ -102,6 +102,16 @@ inline uint16_t model_random_below(uint32_t& seed, uint16_t n) {
 // y * 320 + x.
 std::vector<uint8_t> model_noise(uint32_t& seed);
 
+// Empties the BIOS keyboard queue: its entries, oldest first, as (scan code, character).
+inline std::vector<std::pair<int, int>> drain_queue(vpc::Keyboard& keyboard) {
+  std::vector<std::pair<int, int>> entries;
+  while (!keyboard.queue_empty()) {
+    const vpc::BiosKey key = keyboard.take();
+    entries.emplace_back(key.scan, key.character);
+  }
+  return entries;
+}
+
 // The pixel (x, y) of a picture.
 inline uint8_t pixel(const vpc::Picture& p, int x, int y) {
   return p.indices[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
