@@ -35,9 +35,7 @@ TEST(ApplyDeviceErrors, AWriteProtectedDiskStopsWithError150) {
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a read-only file system here";
   // The form, yes at the confirmation and the save question, the closing screen's key.
   const std::string script = type_answers(kShortAnswers) + type_answers({"Y", "Y"}) + "key Enter\n";
-  HeadlessOptions options;
-  options.directory = disk.path();
-  const HeadlessRun run = run_script(apply_main, script, options);
+  const HeadlessRun run = run_script(apply_main, script, headless_in(disk.path()));
   EXPECT_EQ(run.result.status, 150);
   EXPECT_EQ(run.output.substr(0, 21), "Runtime error 150 at ") << run.output;
   EXPECT_EQ(run.output.substr(run.output.size() - 3), ".\r\n");

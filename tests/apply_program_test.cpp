@@ -29,9 +29,7 @@ std::vector<std::string> files_in(const fs::path& dir) {
 }
 
 HeadlessRun run_in(const TempDir& dir, const std::string& script) {
-  HeadlessOptions options;
-  options.directory = dir.path();
-  return run_script(apply_main, script, options);
+  return run_script(apply_main, script, headless_in(dir.path()));
 }
 
 void expect_clean_end(const HeadlessRun& run, const char* what) {

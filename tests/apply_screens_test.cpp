@@ -98,9 +98,8 @@ const std::string kAnswers =
 
 TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
   TempDir dir;
-  HeadlessOptions options;
-  options.directory = dir.path();
-  const HeadlessRun run = run_script(apply_main, "wait 3\nshot first.png\nclose\n", options);
+  const HeadlessRun run =
+      run_script(apply_main, "wait 3\nshot first.png\nclose\n", headless_in(dir.path()));
   ASSERT_EQ(run.shots.count("first.png"), 1u);
   const vpc::Picture& shot = run.shots.at("first.png");
 
@@ -115,10 +114,8 @@ TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
 
 TEST(ApplyScreens, TheClosingScreen) {
   TempDir dir;
-  HeadlessOptions options;
-  options.directory = dir.path();
   const std::string script = kAnswers + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
-  const HeadlessRun run = run_script(apply_main, script, options);
+  const HeadlessRun run = run_script(apply_main, script, headless_in(dir.path()));
   EXPECT_EQ(run.output, "Info saved!\r\n");
   ASSERT_EQ(run.shots.count("closing.png"), 1u);
 
@@ -145,9 +142,8 @@ TEST(ApplyScreens, TheClosingScreen) {
 
 TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
   TempDir dir;
-  HeadlessOptions options;
-  options.directory = dir.path();
-  const HeadlessRun run = run_script(apply_main, kAnswers + "shot save.png\nclose\n", options);
+  const HeadlessRun run =
+      run_script(apply_main, kAnswers + "shot save.png\nclose\n", headless_in(dir.path()));
   ASSERT_EQ(run.shots.count("save.png"), 1u);
   const vpc::Picture& shot = run.shots.at("save.png");
   // The question's glyphs and shadow, 35 characters from x = 12 to 292, over whatever the
@@ -165,8 +161,7 @@ TEST(ApplyScreens, TicksBetweenPortWritesSplitNoPaletteEntry) {
   // A tick after every port write of the start-up: the ramps must still come out whole,
   // and the picture the same as without ticks.
   TempDir dir;
-  HeadlessOptions options;
-  options.directory = dir.path();
+  HeadlessOptions options = headless_in(dir.path());
   options.tick_after_each_port_write = true;
   const HeadlessRun run = run_script(apply_main, "shot first.png\nclose\n", options);
   ASSERT_EQ(run.shots.count("first.png"), 1u);

@@ -77,6 +77,13 @@ struct HeadlessRun {
 HeadlessRun run_script(const std::function<void()>& program, const std::string& script,
                        HeadlessOptions options = {});
 
+// Options of a headless run whose program has `directory` as its current directory.
+inline HeadlessOptions headless_in(const std::filesystem::path& directory) {
+  HeadlessOptions options;
+  options.directory = directory;
+  return options;
+}
+
 // A fresh empty directory under the system's temporary directory, removed at scope end.
 class TempDir {
  public:
