@@ -15,7 +15,7 @@ std::vector<int> reds(const vpc::Picture& p) {
   return out;
 }
 
-TEST(NoiseScreen, ThePaletteCyclesAtTheTimersPace) {
+TEST(ApplyBackdrop, ThePaletteCyclesAtTheTimersPace) {
   const HeadlessRun run =
       run_script(apply_main, "shot start.png\nwait 1\nshot t1.png\nwait 31\nshot t32.png\nclose\n");
   ASSERT_EQ(run.result.status, 0);
@@ -42,7 +42,7 @@ TEST(NoiseScreen, ThePaletteCyclesAtTheTimersPace) {
   EXPECT_EQ(run.result.tick_vector, vpc::Machine::kBiosIret) << "the hook is gone at the end";
 }
 
-TEST(NoiseScreen, ColumnsClimbFromTheirStartsAndRunsAreAlike) {
+TEST(ApplyBackdrop, ColumnsClimbFromTheirStartsAndRunsAreAlike) {
   std::vector<vpc::Picture> pictures;
   for (int run_number = 0; run_number < 2; ++run_number) {
     const HeadlessRun run = run_script(apply_main, "shot s.png\nclose\n");
