@@ -55,10 +55,7 @@ TEST(ApplyBackdrop, ColumnsClimbFromTheirStartsAndRunsAreAlike) {
   // Rows 44..69 lie below the logo and above the first question.
   uint32_t seed = 0;
   const std::vector<uint8_t> noise = model_noise(seed);
-  for (int y = 44; y < 70; ++y)
-    for (int x = 0; x < 320; ++x)
-      ASSERT_EQ(pixel(p, x, y), noise[static_cast<size_t>(y * 320 + x)])
-          << "(" << x << ", " << y << ")";
+  EXPECT_EQ(first_difference(p, noise, 44, 70), "");
   EXPECT_EQ(pictures[0], pictures[1]) << "a second run in the same process starts afresh";
 }
 

@@ -66,18 +66,15 @@ void expect_screen(const std::string& name, const vpc::Picture& actual, const Sc
   ASSERT_EQ(actual.width, kWidth);
   ASSERT_EQ(actual.height, kHeight);
   const std::vector<uint8_t>& expected = model.pixels();
-  size_t first = 0;
-  while (first < expected.size() && actual.indices[first] == expected[first]) ++first;
-  if (first == expected.size()) return;
+  const std::string difference = first_difference(actual, expected, 0, kHeight);
+  if (difference.empty()) return;
 
   png::IndexedImage image = to_indexed_image(actual);
   const std::string actual_kept = keep_picture(name + "-actual.png", image);
   image.pixels = expected;
   const std::string expected_kept = keep_picture(name + "-expected.png", image);
-  ADD_FAILURE() << name << ": first difference at pixel (" << first % kWidth << ", "
-                << first / kWidth << "): expected " << int(expected[first]) << ", actual "
-                << int(actual.indices[first]) << "; the actual picture is " << actual_kept
-                << ", the expected is " << expected_kept;
+  ADD_FAILURE() << name << ": first differing pixel " << difference << "; the actual picture is "
+                << actual_kept << ", the expected is " << expected_kept;
 }
 
 // The form screen as it waits for the handle.

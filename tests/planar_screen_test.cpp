@@ -80,10 +80,7 @@ TEST(FillNoise, ClimbsEachColumnFromItsRandomStart) {
   // Every column: the step and start drawn in order, then +step, back to 1 past 127.
   uint32_t seed = 0;
   const std::vector<uint8_t> noise = model_noise(seed);
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 320; ++x)
-      ASSERT_EQ(pixel(p, x, y), noise[static_cast<size_t>(y * 320 + x)])
-          << "(" << x << ", " << y << ")";
+  EXPECT_EQ(first_difference(p, noise, 0, 400), "");
   int first_zero_start = 0;
   while (pixel(p, first_zero_start, 0) != 0) ++first_zero_start;
   EXPECT_EQ(first_zero_start, 19);

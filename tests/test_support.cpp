@@ -57,6 +57,21 @@ std::vector<uint8_t> model_noise(uint32_t& seed) {
   return pixels;
 }
 
+std::string first_difference(const vpc::Picture& picture, const std::vector<uint8_t>& expected,
+                             int top, int bottom) {
+  const auto width = static_cast<size_t>(picture.width);
+  for (auto i = static_cast<size_t>(top) * width; i < static_cast<size_t>(bottom) * width; ++i) {
+    const int actual = i < picture.indices.size() ? picture.indices[i] : -1;
+    const int want = i < expected.size() ? expected[i] : -1;
+    if (actual == want) continue;
+    std::ostringstream text;
+    text << "(" << i % width << ", " << i / width << "): actual " << actual << ", expected "
+         << want;
+    return text.str();
+  }
+  return "";
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vorkelan-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -109,6 +109,11 @@ inline uint16_t model_random_below(uint32_t& seed, uint16_t n) {
 // y * 320 + x.
 std::vector<uint8_t> model_noise(uint32_t& seed);
 
+// Where rows [top, bottom) of `picture` first differ from `expected`, pixels of the same
+// width in the same order: "(x, y): actual A, expected E". Empty where they agree.
+std::string first_difference(const vpc::Picture& picture, const std::vector<uint8_t>& expected,
+                             int top, int bottom);
+
 // Empties the BIOS keyboard queue: its entries, oldest first, as (scan code, character).
 inline std::vector<std::pair<int, int>> drain_queue(vpc::Keyboard& keyboard) {
   std::vector<std::pair<int, int>> entries;
