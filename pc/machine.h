@@ -12,6 +12,7 @@
 #include "pc/far_ptr.h"
 #include "pc/keyboard.h"
 #include "pc/memory_arena.h"
+#include "pc/processor.h"
 #include "pc/vga.h"
 
 namespace vpc {
@@ -58,7 +59,7 @@ struct MachineConfig {
 // interrupt vectors. It runs no machine code: a program is a C++ procedure that reaches
 // the machine only through the processor-side calls below (wrapped for program code in
 // common/pc.h), and interrupt handlers are C++ procedures with far addresses.
-class Machine {
+class Machine : public Processor {
  public:
   static constexpr FarPtr kBiosIret{kRomSegment, 0xFF53};    // the ROM's default handler
   static constexpr FarPtr kDosBreakHandler{0x0070, 0x0180};  // DOS's Ctrl-Break handler

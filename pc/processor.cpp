@@ -2,76 +2,82 @@
 
 #include "pc/machine.h"
 
-namespace vpc::cpu {
+namespace vpc {
 
-void out8(uint16_t port, uint8_t value) {
-  Machine::active().out8(port, value);
-}
-void out16(uint16_t port, uint16_t value) {
-  Machine::active().out16(port, value);
-}
-uint8_t in8(uint16_t port) {
-  return Machine::active().in8(port);
-}
-void write8(uint16_t segment, uint16_t offset, uint8_t value) {
-  Machine::active().write8(segment, offset, value);
-}
-uint8_t read8(uint16_t segment, uint16_t offset) {
-  return Machine::active().read8(segment, offset);
-}
-uint16_t read16(uint16_t segment, uint16_t offset) {
-  return Machine::active().read16(segment, offset);
-}
-void disable_interrupts() {
-  Machine::active().disable_interrupts();
-}
-void enable_interrupts() {
-  Machine::active().enable_interrupts();
-}
-bool interrupts_enabled() {
-  return Machine::active().interrupts_enabled();
+// Each call is the machine's own: Machine is the Processor, and these pass the call on
+// to it.
+Processor& Processor::active() {
+  return Machine::active();
 }
 
-void bios_set_video_mode(uint8_t mode) {
-  Machine::active().bios_set_video_mode(mode);
+void Processor::out8(uint16_t port, uint8_t value) {
+  static_cast<Machine&>(*this).out8(port, value);
 }
-uint8_t bios_read_key() {
-  return Machine::active().bios_read_key();
+void Processor::out16(uint16_t port, uint16_t value) {
+  static_cast<Machine&>(*this).out16(port, value);
 }
-bool bios_store_key(uint8_t scan, uint8_t character) {
-  return Machine::active().bios_store_key(scan, character);
+uint8_t Processor::in8(uint16_t port) {
+  return static_cast<Machine&>(*this).in8(port);
 }
-
-FarPtr dos_get_vector(uint8_t number) {
-  return Machine::active().dos_get_vector(number);
+void Processor::write8(uint16_t segment, uint16_t offset, uint8_t value) {
+  static_cast<Machine&>(*this).write8(segment, offset, value);
 }
-void dos_set_vector(uint8_t number, FarPtr target) {
-  Machine::active().dos_set_vector(number, target);
+uint8_t Processor::read8(uint16_t segment, uint16_t offset) {
+  return static_cast<Machine&>(*this).read8(segment, offset);
 }
-FarPtr code_address(InterruptHandler handler) {
-  return Machine::active().code_address(handler);
+uint16_t Processor::read16(uint16_t segment, uint16_t offset) {
+  return static_cast<Machine&>(*this).read16(segment, offset);
 }
-void call_interrupt_handler(FarPtr target) {
-  Machine::active().call_interrupt_handler(target);
+void Processor::disable_interrupts() {
+  static_cast<Machine&>(*this).disable_interrupts();
 }
-
-DosResult dos_create(std::string_view name) {
-  return Machine::active().dos_create(name);
+void Processor::enable_interrupts() {
+  static_cast<Machine&>(*this).enable_interrupts();
 }
-DosResult dos_write(uint16_t handle, std::span<const uint8_t> bytes) {
-  return Machine::active().dos_write(handle, bytes);
-}
-DosResult dos_close(uint16_t handle) {
-  return Machine::active().dos_close(handle);
-}
-uint8_t* dos_allocate(uint32_t bytes) {
-  return Machine::active().dos_allocate(bytes);
-}
-bool dos_release(uint8_t* block) {
-  return Machine::active().dos_release(block);
-}
-void dos_exit(uint8_t status) {
-  Machine::active().dos_exit(status);
+bool Processor::interrupts_enabled() {
+  return static_cast<Machine&>(*this).interrupts_enabled();
 }
 
-}  // namespace vpc::cpu
+void Processor::bios_set_video_mode(uint8_t mode) {
+  static_cast<Machine&>(*this).bios_set_video_mode(mode);
+}
+uint8_t Processor::bios_read_key() {
+  return static_cast<Machine&>(*this).bios_read_key();
+}
+bool Processor::bios_store_key(uint8_t scan, uint8_t character) {
+  return static_cast<Machine&>(*this).bios_store_key(scan, character);
+}
+
+FarPtr Processor::dos_get_vector(uint8_t number) {
+  return static_cast<Machine&>(*this).dos_get_vector(number);
+}
+void Processor::dos_set_vector(uint8_t number, FarPtr target) {
+  static_cast<Machine&>(*this).dos_set_vector(number, target);
+}
+FarPtr Processor::code_address(InterruptHandler handler) {
+  return static_cast<Machine&>(*this).code_address(handler);
+}
+void Processor::call_interrupt_handler(FarPtr target) {
+  static_cast<Machine&>(*this).call_interrupt_handler(target);
+}
+
+DosResult Processor::dos_create(std::string_view name) {
+  return static_cast<Machine&>(*this).dos_create(name);
+}
+DosResult Processor::dos_write(uint16_t handle, std::span<const uint8_t> bytes) {
+  return static_cast<Machine&>(*this).dos_write(handle, bytes);
+}
+DosResult Processor::dos_close(uint16_t handle) {
+  return static_cast<Machine&>(*this).dos_close(handle);
+}
+uint8_t* Processor::dos_allocate(uint32_t bytes) {
+  return static_cast<Machine&>(*this).dos_allocate(bytes);
+}
+bool Processor::dos_release(uint8_t* block) {
+  return static_cast<Machine&>(*this).dos_release(block);
+}
+void Processor::dos_exit(uint8_t status) {
+  static_cast<Machine&>(*this).dos_exit(status);
+}
+
+}  // namespace vpc
