@@ -12,3 +12,6 @@ inline uint8_t widen_component(uint8_t v) {
 
 // The picture as 32-bit pixels 0x00RRGGBB, row-major, for a window's texture.
 void to_xrgb8888(const vpc::Picture& picture, std::vector<uint32_t>* pixels);
+
+// The picture as bytes R, G, B, 255 per pixel, row-major, for a web page's ImageData.
+void to_rgba8888(const vpc::Picture& picture, std::vector<uint8_t>* bytes);
