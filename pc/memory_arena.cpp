@@ -1,6 +1,7 @@
 #include "pc/memory_arena.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace vpc {
 
@@ -15,7 +16,8 @@ uint8_t* MemoryArena::allocate(uint32_t bytes) {
     run = paragraph_owner_[p] ? 0 : run + 1;
     if (run == wanted && wanted > 0) {
       const uint32_t first = p + 1 - wanted;
-      std::fill(paragraph_owner_.begin() + first, paragraph_owner_.begin() + p + 1, true);
+      const auto at = paragraph_owner_.begin() + static_cast<std::ptrdiff_t>(first);
+      std::fill(at, at + static_cast<std::ptrdiff_t>(wanted), true);
       blocks_.push_back(Block{first, wanted});
       return bytes_.get() + static_cast<size_t>(first) * 16;
     }
@@ -26,8 +28,8 @@ uint8_t* MemoryArena::allocate(uint32_t bytes) {
 bool MemoryArena::release(uint8_t* block) {
   for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
     if (bytes_.get() + static_cast<size_t>(it->first_paragraph) * 16 != block) continue;
-    std::fill(paragraph_owner_.begin() + it->first_paragraph,
-              paragraph_owner_.begin() + it->first_paragraph + it->paragraphs, false);
+    const auto at = paragraph_owner_.begin() + static_cast<std::ptrdiff_t>(it->first_paragraph);
+    std::fill(at, at + static_cast<std::ptrdiff_t>(it->paragraphs), false);
     blocks_.erase(it);
     return true;
   }
