@@ -1,0 +1,6 @@
+#include "host/web/run_on_page.h"
+#include "info/info_main.h"
+
+int main() {
+  run_on_page("info", info::info_main);
+}

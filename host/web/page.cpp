@@ -1,0 +1,104 @@
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+// Each function's body is the page's side; `Module.page` is site/vorkelan.js's object.
+
+// clang-format off
+EM_JS(int, js_take_event, (int* numbers, char* code, int code_size, char* key, int key_size), {
+  const e = Module.page.takeEvent();
+  if (!e) return 0;
+  const n = numbers >> 2;
+  HEAP32[n] = e.shift | 0; HEAP32[n + 1] = e.ctrl | 0; HEAP32[n + 2] = e.numLock | 0;
+  HEAP32[n + 3] = e.width | 0; HEAP32[n + 4] = e.height | 0; HEAP32[n + 5] = e.ticks | 0;
+  stringToUTF8(e.code || "", code, code_size);
+  stringToUTF8(e.key || "", key, key_size);
+  return e.kind;
+});
+
+EM_ASYNC_JS(int, js_wait, (int timeout_ms, int frame), {
+  return await Module.page.wait(timeout_ms, frame !== 0);
+});
+
+EM_JS(double, js_now, (), { return performance.now(); });
+
+EM_JS(int, js_virtual_clock, (), { return Module.page.virtualClock ? 1 : 0; });
+
+EM_JS(void, js_show, (const uint8_t* rgba, int size, int width, int height), {
+  // A view of the wasm memory, not a copy: putImageData copies it once more itself.
+  Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, size), width, height);
+});
+
+EM_JS(void, js_place, (int width, int height), { Module.page.place(width, height); });
+
+EM_JS(void, js_offer, (const char* name, int name_size, const uint8_t* bytes, int size), {
+  Module.page.offer(UTF8ToString(name, name_size), HEAPU8.slice(bytes, bytes + size));
+});
+
+EM_JS(void, js_caught_up, (), { Module.page.caughtUp(); });
+
+EM_JS(void, js_end, (int status, const char* output, int size), {
+  Module.page.ended(status, UTF8ToString(output, size));
+});
+
+EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.page.restart(); });
+// clang-format on
+
+namespace web {
+
+bool take_page_event(PageEvent* event) {
+  int numbers[6] = {};
+  char code[32];
+  char key[32];
+  const int kind = js_take_event(numbers, code, sizeof code, key, sizeof key);
+  if (kind == 0) return false;
+  event->kind = static_cast<PageEvent::Kind>(kind);
+  event->shift = numbers[0] != 0;
+  event->ctrl = numbers[1] != 0;
+  event->num_lock = numbers[2] != 0;
+  event->width = numbers[3];
+  event->height = numbers[4];
+  event->ticks = numbers[5];
+  event->code = code;
+  event->key = key;
+  return true;
+}
+
+Wake wait_for_page(int timeout_ms, bool frame) {
+  return static_cast<Wake>(js_wait(timeout_ms, frame ? 1 : 0));
+}
+
+double page_milliseconds() {
+  return js_now();
+}
+
+bool page_wants_virtual_clock() {
+  return js_virtual_clock() != 0;
+}
+
+void show_picture(std::span<const uint8_t> rgba, int width, int height) {
+  js_show(rgba.data(), static_cast<int>(rgba.size()), width, height);
+}
+
+void place_picture(int width, int height) {
+  js_place(width, height);
+}
+
+void offer_file(std::string_view name, std::span<const uint8_t> bytes) {
+  js_offer(name.data(), static_cast<int>(name.size()), bytes.data(),
+           static_cast<int>(bytes.size()));
+}
+
+void report_caught_up() {
+  js_caught_up();
+}
+
+void report_end(int status, std::string_view output) {
+  js_end(status, output.data(), static_cast<int>(output.size()));
+}
+
+void wait_for_restart() {
+  js_wait_for_restart();
+}
+
+}  // namespace web

@@ -1,0 +1,62 @@
+#pragma once
+// The calls between the web host and its page (site/vorkelan.js). The page queues what
+// the user does; the host takes it at its next idle moment, shows pictures and reports
+// the program's end. Waiting suspends the program's stack (Asyncify) until the page has
+// news, so an idle program costs the page nothing.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace web {
+
+struct PageEvent {
+  enum class Kind : int {
+    kNone = 0,
+    kKeyDown = 1,
+    kKeyUp = 2,
+    kBlur = 3,     // the picture lost the keyboard focus
+    kResize = 4,   // the room for the picture changed: width and height in device pixels
+    kAdvance = 5,  // virtual clock only: let `ticks` timer ticks pass
+  };
+  Kind kind = Kind::kNone;
+  std::string code;  // KeyboardEvent.code: the key's position
+  std::string key;   // KeyboardEvent.key: what the layout types there
+  bool shift = false, ctrl = false, num_lock = false;
+  int width = 0, height = 0;
+  int ticks = 0;
+};
+
+// The oldest event the page has queued, if any.
+bool take_page_event(PageEvent* event);
+
+// What ended a wait.
+enum class Wake : int { kTimeout = 0, kEvent = 1, kFrame = 2 };
+
+// Suspends until the page queues an event, `timeout_ms` pass (negative: no time-out) or,
+// with `frame`, the browser's next animation frame.
+Wake wait_for_page(int timeout_ms, bool frame);
+
+// The page's clock, performance.now(), in milliseconds.
+double page_milliseconds();
+
+// Whether the page asked for the virtual clock that a test advances tick by tick.
+bool page_wants_virtual_clock();
+
+// Shows a picture of width x height RGBA pixels on the page's canvas.
+void show_picture(std::span<const uint8_t> rgba, int width, int height);
+// Sizes the canvas on the page, in device pixels.
+void place_picture(int width, int height);
+
+// Offers a file the program wrote as a download.
+void offer_file(std::string_view name, std::span<const uint8_t> bytes);
+
+// The virtual clock has done all the page asked: the picture on the canvas is current.
+void report_caught_up();
+
+// The program ended with this status and printed `output` (UTF-8) to standard output.
+void report_end(int status, std::string_view output);
+// Suspends until the user asks to run the program again.
+void wait_for_restart();
+
+}  // namespace web

@@ -1,0 +1,31 @@
+#pragma once
+// The machine's picture on the page's canvas, at 4:3 in the room the page gives it.
+#include <cstdint>
+#include <vector>
+
+#include "host/shared/present_throttle.h"
+#include "pc/machine.h"
+
+namespace web {
+
+class PageScreen {
+ public:
+  // Whether the VGA has changed since the canvas was last drawn.
+  bool pending(const vpc::Machine& machine) const { return throttle_.pending(machine.vga()); }
+  // The earliest time at which present() shows anything.
+  vpc::Time next_present() const { return throttle_.next_present(); }
+  // At `now`: puts the current picture on the canvas if it changed and a refresh period
+  // has passed since the last present (the VGA's 70 a second).
+  void present(const vpc::Machine& machine, vpc::Time now);
+  // The room for the picture is now width x height device pixels.
+  void resize(int width, int height);
+
+ private:
+  void place();
+
+  PresentThrottle throttle_;
+  std::vector<uint8_t> rgba_;
+  int room_width_ = 0, room_height_ = 0;
+};
+
+}  // namespace web

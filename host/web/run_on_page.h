@@ -1,0 +1,5 @@
+#pragma once
+// A program on the page: runs it on a virtual PC with the page as its screen, keyboard,
+// clock and disk, reports its end with what it printed, and runs it again whenever the
+// user asks. Never returns.
+[[noreturn]] void run_on_page(const char* name, void (*program)());

@@ -1,0 +1,173 @@
+// The page side of a program: the canvas, the keyboard, the clock, the downloads and the
+// program's end. The program (its own script, loaded before this one) calls into
+// `page` from its C++ host whenever it waits or has something to show.
+'use strict';
+
+(() => {
+  const programName = document.body.dataset.program;
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const output = document.getElementById('output');
+  const again = document.getElementById('again');
+  const files = document.getElementById('files');
+  const fullscreen = document.getElementById('fullscreen');
+  const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
+
+  // ---- events for the host, taken one at a time at its idle moments ----
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5 };
+  let queue = [];
+  let wake = null;  // resolves the host's current wait, if it waits
+
+  function post(event) {
+    queue.push(event);
+    if (wake) wake(1);
+  }
+
+  // Keys that would scroll the page, move the focus or go back while the program has them.
+  const keptKeys = new Set(['Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'Space',
+    'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
+
+  function keyEvent(kind, e) {
+    return {
+      kind, code: e.code, key: e.key, shift: e.shiftKey,
+      // AltGr comes as Ctrl+Alt on some systems; its character is in `key`.
+      ctrl: e.ctrlKey && !e.getModifierState('AltGraph'),
+      numLock: e.getModifierState('NumLock'),
+    };
+  }
+
+  canvas.addEventListener('keydown', (e) => {
+    if (keptKeys.has(e.code) || /^F\d+$/.test(e.code)) e.preventDefault();
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.repeat) return;  // the PC repeats held keys itself
+    post(keyEvent(Kind.keyDown, e));
+  });
+  canvas.addEventListener('keyup', (e) => {
+    if (keptKeys.has(e.code) || /^F\d+$/.test(e.code)) e.preventDefault();
+    post(keyEvent(Kind.keyUp, e));
+  });
+  canvas.addEventListener('blur', () => post({ kind: Kind.blur }));
+  canvas.addEventListener('pointerdown', () => canvas.focus());
+
+  // ---- the picture: the host sizes the canvas at 4:3 in device pixels ----
+  function postRoom(width, height) {
+    queue = queue.filter((e) => e.kind !== Kind.resize);
+    post({ kind: Kind.resize, width, height });
+  }
+  new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (box) postRoom(box.inlineSize, box.blockSize);
+    else postRoom(Math.round(entry.contentRect.width * devicePixelRatio),
+      Math.round(entry.contentRect.height * devicePixelRatio));
+  }).observe(stage);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(() => {});
+    canvas.focus();
+  }
+  fullscreen.addEventListener('click', toggleFullscreen);
+
+  // ---- the program's end, its files, running it again ----
+  let running = true;
+  let saved = false;
+  let restart = null;
+
+  addEventListener('beforeunload', (e) => {
+    if (programName === 'apply' && running && !saved) e.preventDefault();
+  });
+
+  again.addEventListener('click', () => {
+    again.hidden = true;
+    output.textContent = '';
+    running = true;
+    saved = false;
+    queue = queue.filter((e) => e.kind === Kind.resize);
+    canvas.focus();
+    if (restart) restart();
+  });
+
+  const page = {
+    virtualClock,
+    takeEvent: () => queue.shift(),
+    wait(timeoutMs, frame) {
+      if (queue.length) return Promise.resolve(1);
+      return new Promise((resolve) => {
+        let timer = 0;
+        let frameRequest = 0;
+        wake = (why) => {
+          wake = null;
+          clearTimeout(timer);
+          cancelAnimationFrame(frameRequest);
+          resolve(why);
+        };
+        if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
+        if (frame) frameRequest = requestAnimationFrame(() => wake(2));
+      });
+    },
+    show(rgba, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      if (shown === 0) firstFrameAt = performance.now();
+      shown += 1;
+    },
+    place(width, height) {
+      canvas.style.width = `${width / devicePixelRatio}px`;
+      canvas.style.height = `${height / devicePixelRatio}px`;
+    },
+    offer(name, bytes) {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.textContent = `Download ${name}`;
+      const item = document.createElement('li');
+      item.append(link);
+      files.append(item);
+      saved = true;
+      link.click();
+    },
+    caughtUp() {
+      for (const resolve of caughtUpWaiters.splice(0)) resolve();
+    },
+    ended(status, text) {
+      running = false;
+      output.textContent = text;
+      again.hidden = false;
+      document.body.dataset.status = String(status);
+      for (const resolve of endWaiters.splice(0)) resolve(status);
+    },
+    restart: () => new Promise((resolve) => { restart = resolve; }),
+  };
+
+  let shown = 0;
+  let firstFrameAt;
+  const caughtUpWaiters = [];
+  const endWaiters = [];
+
+  // For tests: the pictures drawn so far, the program's end, and with ?clock=virtual the
+  // clock itself.
+  window.vorkelanPage = {
+    shown: () => shown,
+    firstFrameAt: () => firstFrameAt,
+    ended: () => new Promise((resolve) => endWaiters.push(resolve)),
+    advance: virtualClock ? (ticks) => new Promise((resolve) => {
+      caughtUpWaiters.push(resolve);
+      post({ kind: Kind.advance, ticks });
+    }) : undefined,
+  };
+
+  vorkelanProgram({ page }).catch((error) => {
+    output.textContent = `The program could not start: ${error}`;
+  });
+  canvas.focus();
+})();

@@ -1,0 +1,32 @@
+#pragma once
+// The page's host on a virtual clock, for tests: time stands still until the page asks
+// for ticks, and then runs from event to event as in the headless runner (a tick, a
+// refresh at 70 a second, a key repeat), so that a browser and the headless runner given
+// the same keys between the same ticks show the same pictures and write the same files.
+// Like the runner, the host takes one page event at each idle moment. When it has done
+// all the page asked, it draws the current picture and tells the page.
+#include <cstdint>
+
+#include "host/web/page_input.h"
+#include "host/web/page_screen.h"
+#include "pc/machine.h"
+
+namespace web {
+
+class VirtualClockHost : public vpc::Host {
+ public:
+  explicit VirtualClockHost(PageScreen& screen) : screen_(screen), input_(screen) {}
+  void idle(vpc::Machine& machine) override;
+
+ private:
+  void pass_time(vpc::Machine& machine);
+
+  PageScreen& screen_;
+  PageInput input_;
+  uint64_t ticks_left_ = 0;
+  vpc::Time now_ = 0;
+  vpc::Time next_tick_ = vpc::kTickPeriod;
+  vpc::Time next_refresh_ = vpc::kRefreshPeriod;
+};
+
+}  // namespace web
