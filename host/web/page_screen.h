@@ -17,6 +17,11 @@ class PageScreen {
   // At `now`: puts the current picture on the canvas if it changed and a refresh period
   // has passed since the last present (the VGA's 70 a second).
   void present(const vpc::Machine& machine, vpc::Time now);
+  // Puts the current picture on the canvas if it changed, whatever the pace: when a
+  // program has ended, or a test looks.
+  void present_now(const vpc::Machine& machine) { present(machine, throttle_.next_present()); }
+  // A new machine: its first picture is shown whatever the last one was.
+  void start_run() { throttle_ = PresentThrottle{}; }
   // The room for the picture is now width x height device pixels.
   void resize(int width, int height);
 

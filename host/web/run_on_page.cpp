@@ -45,6 +45,7 @@ void run_on_page(const char* name, void (*program)()) {
   web::PageScreen screen;
   for (;;) {
     saved.clear();
+    screen.start_run();
     std::unique_ptr<vpc::Host> host = page_host(screen);
     OfferingHost offering(*host, saved);
     StringSink standard_output;
@@ -60,6 +61,7 @@ void run_on_page(const char* name, void (*program)()) {
         failure = std::string(name) + ": " + e.what() + "\n";
       }
       saved.offer_finished(machine.files());
+      screen.present_now(machine);  // the text mode the program left, under its output
     }
     web::report_end(status, utf8_from_cp437(standard_output.text()) + failure);
     web::wait_for_restart();

@@ -13,9 +13,8 @@ void VirtualClockHost::idle(vpc::Machine& machine) {
   }
   PageEvent event;
   if (!take_page_event(&event)) {
-    // Caught up: the picture is drawn whatever the refresh pace, so the page sees the
-    // machine as it is now.
-    screen_.present(machine, std::max(now_, screen_.next_present()));
+    // Caught up: the page sees the machine as it is now.
+    screen_.present_now(machine);
     report_caught_up();
     while (wait_for_page(-1, false) != Wake::kEvent) {
     }

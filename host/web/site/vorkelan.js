@@ -59,13 +59,18 @@
     queue = queue.filter((e) => e.kind !== Kind.resize);
     post({ kind: Kind.resize, width, height });
   }
-  new ResizeObserver((entries) => {
-    const entry = entries[entries.length - 1];
-    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-    if (box) postRoom(box.inlineSize, box.blockSize);
-    else postRoom(Math.round(entry.contentRect.width * devicePixelRatio),
-      Math.round(entry.contentRect.height * devicePixelRatio));
-  }).observe(stage);
+  // In device pixels (CSS pixels times devicePixelRatio, the factor the canvas is sized
+  // back by), so that a HiDPI screen gets its own resolution. Observing the device pixel
+  // box also reports a change of devicePixelRatio (a zoom, another screen).
+  const roomObserver = new ResizeObserver((entries) => {
+    const room = entries[entries.length - 1].contentRect;
+    postRoom(Math.round(room.width * devicePixelRatio), Math.round(room.height * devicePixelRatio));
+  });
+  try {
+    roomObserver.observe(stage, { box: 'device-pixel-content-box' });
+  } catch {
+    roomObserver.observe(stage);  // browsers without that box
+  }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -141,10 +146,11 @@
     },
     ended(status, text) {
       running = false;
-      output.textContent = text;
+      output.textContent = text.replace(/\r\n?/g, '\n');  // DOS line ends
       again.hidden = false;
       document.body.dataset.status = String(status);
       for (const resolve of endWaiters.splice(0)) resolve(status);
+      page.caughtUp();  // an ended program has done all it will
     },
     restart: () => new Promise((resolve) => { restart = resolve; }),
   };
@@ -161,6 +167,10 @@
     firstFrameAt: () => firstFrameAt,
     ended: () => new Promise((resolve) => endWaiters.push(resolve)),
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
+      if (!running) {
+        resolve();
+        return;
+      }
       caughtUpWaiters.push(resolve);
       post({ kind: Kind.advance, ticks });
     }) : undefined,
