@@ -1,0 +1,128 @@
+// The site as a visitor meets it, on the real clock: the start page, every file used,
+// the picture at 4:3 in the window, the keys kept from the browser, the end and a new run.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, test } from 'node:test';
+
+import { ProgramPage } from './driver.mjs';
+import { launchBrowser, runHeadless, siteDir, startServer } from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test('the start page leads to both programs, and the pages use every file of the site', async () => {
+  const context = await browser.newContext();
+  const start = await context.newPage();
+  const errors = [];
+  start.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  await start.goto(server.url);
+  const links = await start.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
+  for (const program of ['apply', 'info']) {
+    assert.ok(links.includes(`${program}.html`), `a link to ${program}`);
+    await start.click(`a[href="${program}.html"]`);
+    await start.waitForFunction(() => window.vorkelanPage?.shown() > 0);
+    await start.goBack();
+  }
+  assert.deepEqual([...server.served].sort(), fs.readdirSync(siteDir).sort());
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the picture is 4:3 at the display\'s own pixels, crisp, and follows the window', async () => {
+  for (const deviceScaleFactor of [1, 2]) {
+    const context = await browser.newContext({ viewport: { width: 900, height: 700 }, deviceScaleFactor });
+    const info = await ProgramPage.open(context, `${server.url}info.html`);
+    const measure = () => info.page.evaluate(() => {
+      const canvas = document.getElementById('screen').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      const dpr = devicePixelRatio;
+      return {
+        canvas: [canvas.width * dpr, canvas.height * dpr], stage: [stage.width * dpr, stage.height * dpr],
+        rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+      };
+    });
+    const check = async (what) => {
+      await info.page.waitForFunction(() => {
+        const c = document.getElementById('screen').getBoundingClientRect();
+        const s = document.getElementById('stage').getBoundingClientRect();
+        return Math.abs(c.width - s.width) < 1 || Math.abs(c.height - s.height) < 1;
+      });
+      const m = await measure();
+      assert.equal(m.rendering, 'pixelated', what);
+      assert.ok(Math.abs(m.canvas[0] * 3 - m.canvas[1] * 4) <= 4, `${what}: 4:3, ${m.canvas}`);
+      assert.ok(m.canvas[0] <= m.stage[0] + 0.5 && m.canvas[1] <= m.stage[1] + 0.5, `${what}: fits`);
+      return m;
+    };
+    const wide = await check(`x${deviceScaleFactor}`);
+    await info.page.setViewportSize({ width: 500, height: 700 });
+    const narrow = await check(`x${deviceScaleFactor}, narrower`);
+    assert.ok(narrow.canvas[0] < wide.canvas[0], 'smaller in a smaller window');
+    assert.deepEqual(info.errors, []);
+    await context.close();
+  }
+});
+
+test('the keys the programs use stay with the picture, which has the focus', async () => {
+  const context = await browser.newContext();
+  const apply = await ProgramPage.open(context, `${server.url}apply.html`);
+  const focused = () => apply.page.evaluate(() => document.activeElement?.id);
+  assert.equal(await focused(), 'screen', 'focused at the start');
+  await apply.page.evaluate(() => { window.notReloaded = true; });
+  for (const key of ['Tab', 'Backspace', 'ArrowDown', 'F5', 'Space']) {
+    await apply.page.keyboard.press(key);
+    assert.equal(await focused(), 'screen', key);
+  }
+  assert.equal(await apply.page.evaluate(() => window.notReloaded), true, 'F5 did not reload');
+  await apply.page.focus('#fullscreen');
+  await apply.page.click('#screen');
+  assert.equal(await focused(), 'screen', 'a click gives the focus back');
+  assert.deepEqual(apply.errors, []);
+  await context.close();
+});
+
+test('in real time apply cycles its palette at the timer\'s rate', async () => {
+  const apply = await ProgramPage.open(await browser.newContext(), `${server.url}apply.html`);
+  const before = await apply.page.evaluate(() => window.vorkelanPage.shown());
+  await apply.page.waitForTimeout(2000);
+  const perSecond = ((await apply.page.evaluate(() => window.vorkelanPage.shown())) - before) / 2;
+  assert.ok(perSecond > 14 && perSecond < 22, `${perSecond} pictures a second, 18.2 expected`);
+  assert.deepEqual(apply.errors, []);
+});
+
+test('full screen from the button and from Alt+Enter', async () => {
+  const info = await ProgramPage.open(await browser.newContext(), `${server.url}info.html`);
+  const inFullScreen = () => info.page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await info.page.click('#fullscreen');
+  await info.page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await inFullScreen(), 'stage');
+  await info.page.keyboard.press('Alt+Enter');
+  await info.page.waitForFunction(() => document.fullscreenElement === null);
+  await info.page.keyboard.press('Alt+Enter');
+  await info.page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await inFullScreen(), 'stage');
+  assert.deepEqual(info.errors, []);
+});
+
+test('when info ends its farewell shows under the picture, and it can run again', async () => {
+  const headless = runHeadless('info', ['wait 2', 'key Esc']);
+  const info = await ProgramPage.open(await browser.newContext(), `${server.url}info.html`);
+  await info.page.waitForTimeout(300);
+  await info.page.keyboard.press('Escape');
+  await info.page.waitForFunction(() => document.body.dataset.status === '0');
+  assert.equal(await info.page.textContent('#output'), headless.stdout.replaceAll('\r', ''));
+  assert.match(headless.stdout, /\S/, 'the runner printed something');
+  const shown = await info.page.evaluate(() => window.vorkelanPage.shown());
+  await info.page.click('#again');
+  await info.page.waitForFunction((n) => window.vorkelanPage.shown() > n, shown);
+  assert.equal(await info.page.textContent('#output'), '');
+  assert.equal(await info.page.isHidden('#again'), true);
+  assert.deepEqual(info.errors, []);
+});
