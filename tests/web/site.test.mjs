@@ -50,15 +50,16 @@ test('the picture is 4:3 at the display\'s own pixels, crisp, and follows the wi
       };
     });
     const check = async (what) => {
+      // As large as fits: as wide or as high as the room, and inside it.
       await info.page.waitForFunction(() => {
         const c = document.getElementById('screen').getBoundingClientRect();
         const s = document.getElementById('stage').getBoundingClientRect();
-        return Math.abs(c.width - s.width) < 1 || Math.abs(c.height - s.height) < 1;
+        const fits = c.width <= s.width + 0.5 && c.height <= s.height + 0.5;
+        return fits && (Math.abs(c.width - s.width) < 1 || Math.abs(c.height - s.height) < 1);
       });
       const m = await measure();
       assert.equal(m.rendering, 'pixelated', what);
       assert.ok(Math.abs(m.canvas[0] * 3 - m.canvas[1] * 4) <= 4, `${what}: 4:3, ${m.canvas}`);
-      assert.ok(m.canvas[0] <= m.stage[0] + 0.5 && m.canvas[1] <= m.stage[1] + 0.5, `${what}: fits`);
       return m;
     };
     const wide = await check(`x${deviceScaleFactor}`);
