@@ -21,12 +21,17 @@ const contentTypes = {
 };
 
 // A plain static file server, as any web host would be: no special headers. It records
-// every path it served, so that a test can compare them with the folder.
-export async function startServer(root = siteDir) {
+// every path it served, so that a test can compare them with the folder. `extra` pages
+// (name to HTML) are served beside the folder's files.
+export async function startServer(root = siteDir, extra = {}) {
   const served = new Set();
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
+    if (extra[name.slice(1)] !== undefined) {
+      response.writeHead(200, { 'content-type': contentTypes['.html'] }).end(extra[name.slice(1)]);
+      return;
+    }
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
