@@ -125,5 +125,6 @@ test('when info ends its farewell shows under the picture, and it can run again'
   await info.page.waitForFunction((n) => window.vorkelanPage.shown() > n, shown);
   assert.equal(await info.page.textContent('#output'), '');
   assert.equal(await info.page.isHidden('#again'), true);
+  assert.equal(await info.page.getAttribute('body', 'data-status'), null, 'running again');
   assert.deepEqual(info.errors, []);
 });

@@ -93,6 +93,7 @@
     output.textContent = '';
     running = true;
     saved = false;
+    delete document.body.dataset.status;
     queue = queue.filter((e) => e.kind === Kind.resize);
     canvas.focus();
     if (restart) restart();
@@ -149,7 +150,6 @@
       output.textContent = text.replace(/\r\n?/g, '\n');  // DOS line ends
       again.hidden = false;
       document.body.dataset.status = String(status);
-      for (const resolve of endWaiters.splice(0)) resolve(status);
       page.caughtUp();  // an ended program has done all it will
     },
     restart: () => new Promise((resolve) => { restart = resolve; }),
@@ -158,14 +158,12 @@
   let shown = 0;
   let firstFrameAt;
   const caughtUpWaiters = [];
-  const endWaiters = [];
 
-  // For tests: the pictures drawn so far, the program's end, and with ?clock=virtual the
-  // clock itself.
+  // For tests and the benchmark: the pictures drawn so far and when the first was, and
+  // with ?clock=virtual the clock itself. (The program's end status is on the body.)
   window.vorkelanPage = {
     shown: () => shown,
     firstFrameAt: () => firstFrameAt,
-    ended: () => new Promise((resolve) => endWaiters.push(resolve)),
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
       if (!running) {
         resolve();
