@@ -2,23 +2,15 @@
 // screen, the same file for the same keys, offered as a download; keys by position with
 // the layout's text; the leave-page prompt only while there is something to lose.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { ProgramPage } from './driver.mjs';
-import { launchBrowser, runHeadless, startServer } from './support.mjs';
+import { browserSession } from './session.mjs';
+import { runHeadless } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession();
 
-const url = () => `${server.url}apply.html?clock=virtual`;
+const url = () => `${session.server.url}apply.html?clock=virtual`;
 
 // The twelve answers, the handle typed with these lines.
 function answers(handle, name) {
@@ -55,7 +47,7 @@ test('a whole form typed on the page downloads the file the headless runner writ
   assert.deepEqual(Object.keys(headless.files), ['Zed_2.APP']);
   assert.match(headless.stdout, /Info saved!/);
 
-  const context = await browser.newContext({ acceptDownloads: true });
+  const context = await session.browser.newContext({ acceptDownloads: true });
   const apply = await ProgramPage.open(context, url());
   await apply.play(firstScreen);
   await apply.assertCanvasIs(headless.shots['first.png'], 'the first screen');
@@ -95,7 +87,7 @@ test('a whole form typed on the page downloads the file the headless runner writ
 test('a key types what the layout prints on it: KeyQ of an AZERTY keyboard types a', async () => {
   const steps = ['wait 3', 'key a', 'wait 3'];
   const headless = runHeadless('apply', [...steps, 'shot typed.png', 'close']);
-  const apply = await ProgramPage.open(await browser.newContext(), url());
+  const apply = await ProgramPage.open(await session.browser.newContext(), url());
   await apply.play(['wait 3']);
   const untouched = await apply.canvas();
 

@@ -1,24 +1,16 @@
 // info on its page, on the virtual clock, against the headless runner: the same pictures
 // at the same ticks, and a lost focus that releases a held key.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { ProgramPage } from './driver.mjs';
-import { launchBrowser, runHeadless, startServer } from './support.mjs';
+import { browserSession } from './session.mjs';
+import { runHeadless } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession();
 
 async function openInfo() {
-  return ProgramPage.open(await browser.newContext(), `${server.url}info.html?clock=virtual`);
+  return ProgramPage.open(await session.browser.newContext(), `${session.server.url}info.html?clock=virtual`);
 }
 
 test('page 1, a page-turn frame and page 2 are the headless runner\'s pictures', async () => {

@@ -2,28 +2,20 @@
 // the picture at 4:3 in the window, the keys kept from the browser, the end and a new run.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { ProgramPage } from './driver.mjs';
-import { launchBrowser, runHeadless, siteDir, startServer } from './support.mjs';
+import { browserSession } from './session.mjs';
+import { runHeadless, siteDir } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession();
 
 test('the start page leads to both programs, and the pages use every file of the site', async () => {
-  const context = await browser.newContext();
+  const context = await session.browser.newContext();
   const start = await context.newPage();
   const errors = [];
   start.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  await start.goto(server.url);
+  await start.goto(session.server.url);
   const links = await start.$$eval('a', (as) => as.map((a) => a.getAttribute('href')));
   for (const program of ['apply', 'info']) {
     assert.ok(links.includes(`${program}.html`), `a link to ${program}`);
@@ -31,15 +23,15 @@ test('the start page leads to both programs, and the pages use every file of the
     await start.waitForFunction(() => window.vorkelanPage?.shown() > 0);
     await start.goBack();
   }
-  assert.deepEqual([...server.served].sort(), fs.readdirSync(siteDir).sort());
+  assert.deepEqual([...session.server.served].sort(), fs.readdirSync(siteDir).sort());
   assert.deepEqual(errors, []);
   await context.close();
 });
 
 test('the picture is 4:3 at the display\'s own pixels, crisp, and follows the window', async () => {
   for (const deviceScaleFactor of [1, 2]) {
-    const context = await browser.newContext({ viewport: { width: 900, height: 700 }, deviceScaleFactor });
-    const info = await ProgramPage.open(context, `${server.url}info.html`);
+    const context = await session.browser.newContext({ viewport: { width: 900, height: 700 }, deviceScaleFactor });
+    const info = await ProgramPage.open(context, `${session.server.url}info.html`);
     const measure = () => info.page.evaluate(() => {
       const canvas = document.getElementById('screen').getBoundingClientRect();
       const stage = document.getElementById('stage').getBoundingClientRect();
@@ -72,8 +64,8 @@ test('the picture is 4:3 at the display\'s own pixels, crisp, and follows the wi
 });
 
 test('the keys the programs use stay with the picture, which has the focus', async () => {
-  const context = await browser.newContext();
-  const apply = await ProgramPage.open(context, `${server.url}apply.html`);
+  const context = await session.browser.newContext();
+  const apply = await ProgramPage.open(context, `${session.server.url}apply.html`);
   const focused = () => apply.page.evaluate(() => document.activeElement?.id);
   assert.equal(await focused(), 'screen', 'focused at the start');
   await apply.page.evaluate(() => { window.notReloaded = true; });
@@ -90,7 +82,7 @@ test('the keys the programs use stay with the picture, which has the focus', asy
 });
 
 test('in real time apply cycles its palette at the timer\'s rate', async () => {
-  const apply = await ProgramPage.open(await browser.newContext(), `${server.url}apply.html`);
+  const apply = await ProgramPage.open(await session.browser.newContext(), `${session.server.url}apply.html`);
   const before = await apply.page.evaluate(() => window.vorkelanPage.shown());
   await apply.page.waitForTimeout(2000);
   const perSecond = ((await apply.page.evaluate(() => window.vorkelanPage.shown())) - before) / 2;
@@ -99,7 +91,7 @@ test('in real time apply cycles its palette at the timer\'s rate', async () => {
 });
 
 test('full screen from the button and from Alt+Enter', async () => {
-  const info = await ProgramPage.open(await browser.newContext(), `${server.url}info.html`);
+  const info = await ProgramPage.open(await session.browser.newContext(), `${session.server.url}info.html`);
   const inFullScreen = () => info.page.evaluate(() => document.fullscreenElement?.id ?? null);
   await info.page.click('#fullscreen');
   await info.page.waitForFunction(() => document.fullscreenElement !== null);
@@ -114,7 +106,7 @@ test('full screen from the button and from Alt+Enter', async () => {
 
 test('when info ends its farewell shows under the picture, and it can run again', async () => {
   const headless = runHeadless('info', ['wait 2', 'key Esc']);
-  const info = await ProgramPage.open(await browser.newContext(), `${server.url}info.html`);
+  const info = await ProgramPage.open(await session.browser.newContext(), `${session.server.url}info.html`);
   await info.page.waitForTimeout(300);
   await info.page.keyboard.press('Escape');
   await info.page.waitForFunction(() => document.body.dataset.status === '0');
