@@ -113,7 +113,9 @@ test('when info ends its farewell shows under the picture, and it can run again'
   assert.equal(await info.page.textContent('#output'), headless.stdout.replaceAll('\r', ''));
   assert.match(headless.stdout, /\S/, 'the runner printed something');
   const shown = await info.page.evaluate(() => window.vorkelanPage.shown());
-  await info.page.click('#again');
+  // The button has the focus, so Enter runs it again.
+  assert.equal(await info.page.evaluate(() => document.activeElement?.id), 'again');
+  await info.page.keyboard.press('Enter');
   await info.page.waitForFunction((n) => window.vorkelanPage.shown() > n, shown);
   assert.equal(await info.page.textContent('#output'), '');
   assert.equal(await info.page.isHidden('#again'), true);

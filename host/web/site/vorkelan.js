@@ -149,6 +149,8 @@
       running = false;
       output.textContent = text.replace(/\r\n?/g, '\n');  // DOS line ends
       again.hidden = false;
+      again.focus();  // Enter runs it again
+      again.scrollIntoView({ block: 'nearest' });
       document.body.dataset.status = String(status);
       page.caughtUp();  // an ended program has done all it will
     },
