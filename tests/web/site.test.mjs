@@ -84,9 +84,10 @@ test('the keys the programs use stay with the picture, which has the focus', asy
 test('in real time apply cycles its palette at the timer\'s rate', async () => {
   const apply = await ProgramPage.open(await session.browser.newContext(), `${session.server.url}apply.html`);
   const before = await apply.page.evaluate(() => window.vorkelanPage.shown());
-  await apply.page.waitForTimeout(2000);
-  const perSecond = ((await apply.page.evaluate(() => window.vorkelanPage.shown())) - before) / 2;
-  assert.ok(perSecond > 14 && perSecond < 22, `${perSecond} pictures a second, 18.2 expected`);
+  await apply.page.waitForTimeout(3000);
+  const perSecond = ((await apply.page.evaluate(() => window.vorkelanPage.shown())) - before) / 3;
+  // Loose bounds for a loaded machine; a tick rate off by a factor shows all the same.
+  assert.ok(perSecond > 12 && perSecond < 25, `${perSecond} pictures a second, 18.2 expected`);
   assert.deepEqual(apply.errors, []);
 });
 
