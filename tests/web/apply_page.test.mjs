@@ -2,6 +2,7 @@
 // screen, the same file for the same keys, offered as a download; keys by position with
 // the layout's text; the leave-page prompt only while there is something to lose.
 import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
 import { test } from 'node:test';
 
 import { ProgramPage } from './driver.mjs';
@@ -57,11 +58,11 @@ test('a whole form typed on the page downloads the file the headless runner writ
   await apply.play(edited);
   const file = await download;
   assert.equal(file.suggestedFilename(), 'Zed_2.APP');
-  const bytes = await (await import('node:fs')).promises.readFile(await file.path());
+  const bytes = await fs.readFile(await file.path());
   assert.ok(bytes.equals(headless.files['Zed_2.APP']), 'the downloaded bytes');
 
-  // The page keeps a link to it and shows what the program printed; nothing is left to
-  // lose, and the browser does not ask.
+  // The page keeps a link to it and shows what the program printed; with nothing left to
+  // lose, leaving would not ask.
   await apply.page.waitForFunction(() => document.body.dataset.status !== undefined);
   assert.equal(await apply.page.textContent('#output'), headless.stdout.replaceAll('\r', ''));
   assert.equal(await apply.page.getAttribute('#files a', 'download'), 'Zed_2.APP');
