@@ -176,8 +176,10 @@
     }) : undefined,
   };
 
-  vorkelanProgram({ page }).catch((error) => {
-    output.textContent = `The program could not start: ${error}`;
-  });
+  const failed = (what) => {
+    running = false;
+    output.textContent = `The program stopped: ${what}`;
+  };
+  vorkelanProgram({ page, onAbort: failed }).catch((error) => failed(error));
   canvas.focus();
 })();
