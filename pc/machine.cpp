@@ -77,7 +77,7 @@ uint8_t Machine::in8(uint16_t port) {
     if (keyboard_.bytes_sent() == keyboard_bytes_at_last_read_) {
       if (++stale_keyboard_reads_ >= kStaleKeyboardReadsBeforeIdle) {
         stale_keyboard_reads_ = 0;
-        idle();
+        idle(WaitingFor::kKey);
       }
     } else {
       stale_keyboard_reads_ = 0;
@@ -119,7 +119,7 @@ uint16_t Machine::read16(uint16_t segment, uint16_t offset) {
       stale_tick_reads_ = 0;
     } else if (++stale_tick_reads_ >= kStaleTickReadsBeforeIdle) {
       stale_tick_reads_ = 0;
-      idle();
+      idle(WaitingFor::kTickCounter);
     }
     tick_moved_since_read_ = false;
   }
@@ -138,7 +138,7 @@ void Machine::bios_set_video_mode(uint8_t mode) {
 }
 
 uint8_t Machine::bios_read_key() {
-  while (keyboard_.queue_empty()) idle();
+  while (keyboard_.queue_empty()) idle(WaitingFor::kKey);
   return keyboard_.take().character;
 }
 
@@ -202,7 +202,8 @@ void Machine::request_close() {
   close_pending_ = true;
 }
 
-void Machine::idle() {
+void Machine::idle(WaitingFor what) {
+  waiting_for_ = what;
   host_.idle(*this);
   deliver_pending_tick();
   if (close_pending_) {

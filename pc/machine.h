@@ -114,6 +114,14 @@ class Machine : public Processor {
   // ---- the host's side ----
   void timer_tick();     // the timer's interrupt: BIOS tick counter + 1, then INT 1Ch
   void request_close();  // the window's close button: Ctrl-Break, INT 23h, at the next idle
+  // In idle(): whether the program waits for a key only (in read_key, or polling port
+  // 60h) with no handler of its own on the timer tick, so that nothing it can see changes
+  // with a tick. A real-time host may then leave the ticks that fall due until it wakes
+  // for something else (a key, a repeat, a picture): they only move a counter that the
+  // program is not reading, and the first look at it finds it moved on as after a stall.
+  bool ticks_unobserved() const {
+    return waiting_for_ != WaitingFor::kTickCounter && vectors_[kTimerTickVector] == kBiosIret;
+  }
   Keyboard& keyboard() { return keyboard_; }
   const Vga& vga() const { return vga_; }
   uint32_t tick_counter() const { return tick_counter_; }
@@ -122,7 +130,8 @@ class Machine : public Processor {
   const DosFiles& files() const { return files_; }
 
  private:
-  void idle();
+  enum class WaitingFor : uint8_t { kKey, kTickCounter };
+  void idle(WaitingFor what);
   void interrupt(FarPtr target);  // a hardware interrupt: IF cleared for the handler
   void invoke(FarPtr target);
   void deliver_pending_tick();
@@ -142,6 +151,7 @@ class Machine : public Processor {
   int interrupt_depth_ = 0;
   bool tick_pending_ = false;
   bool close_pending_ = false;
+  WaitingFor waiting_for_ = WaitingFor::kKey;  // what the program waits for, in idle()
   uint32_t tick_counter_ = 0;
   bool tick_moved_since_read_ = true;
   int stale_tick_reads_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/pc.h"
 #include "host/shared/output_sinks.h"
@@ -120,6 +121,44 @@ TEST(MachineWaiting, ReReadingTheTickCounterOrPortSixtyWithoutNewsIsAWait) {
     });
     EXPECT_EQ(status, 0) << c.what;
     EXPECT_EQ(waits, c.waits) << c.what << ": " << c.steps;
+  }
+}
+
+TEST(MachineWaiting, TicksGoUnobservedOnlyInAWaitForAKeyWithoutATickHandler) {
+  // Each wait: what the program waits in, whether it has put a handler on the timer tick,
+  // and whether a real-time host may leave the ticks until something else wakes it.
+  struct Case {
+    const char* what;
+    bool hook_the_tick;
+    void (*wait)();
+    bool unobserved;
+  };
+  const auto poll_port = [] {
+    for (int i = 0; i < 4; ++i) port_in8(0x60);
+  };
+  const auto poll_ticks = [] {
+    for (int i = 0; i < 3; ++i) peek16(0x40, 0x6C);  // the third read is the first wait
+  };
+  const auto take_a_key = [] { read_key(); };
+  const Case cases[] = {
+      {"info's page: polling port 60h", false, poll_port, true},
+      {"read_key", false, take_a_key, true},
+      {"a page-turn's frame: re-reading the tick counter", false, poll_ticks, false},
+      {"apply's form: read_key with the palette on the tick", true, take_a_key, false},
+      {"polling port 60h with a tick handler", true, poll_port, false},
+  };
+  for (const Case& c : cases) {
+    TestPc pc;
+    std::vector<bool> seen;
+    pc.host.on_idle = [&](vpc::Machine& m) {
+      seen.push_back(m.ticks_unobserved());
+      m.keyboard().press(0x1E, 'a', 0);
+    };
+    pc.run([&] {
+      if (c.hook_the_tick) dos_set_vector(kTimerTickVector, far_address_of([] {}));
+      c.wait();
+    });
+    EXPECT_EQ(seen, std::vector<bool>{c.unobserved}) << c.what;
   }
 }
 

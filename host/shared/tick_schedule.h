@@ -10,6 +10,9 @@
 // overflow for any run length a host sees.
 vpc::Time counts_to_time(uint64_t counts, uint64_t frequency);
 
+// A deadline that never comes: a wait for events alone.
+inline constexpr vpc::Time kNoDeadline = ~vpc::Time{0};
+
 // The whole milliseconds to wait at `now` for `deadline` (at most a minute), rounded up so
 // that a wait never ends before the deadline; 0 when it has passed.
 int wait_milliseconds(vpc::Time now, vpc::Time deadline);

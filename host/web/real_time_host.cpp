@@ -18,7 +18,8 @@ vpc::Time RealTimeHost::now() const {
 void RealTimeHost::idle(vpc::Machine& machine) {
   pass_time(machine);
   take_events(machine);
-  vpc::Time deadline = ticks_.next();
+  // Ticks that nothing of the program sees need not wake the page.
+  vpc::Time deadline = machine.ticks_unobserved() ? kNoDeadline : ticks_.next();
   if (const auto repeat = machine.keyboard().next_repeat()) deadline = std::min(deadline, *repeat);
   // A changed picture waits for the browser's next frame, and at most the VGA's rate.
   const bool picture = screen_.pending(machine);

@@ -56,7 +56,8 @@ class WindowHost : public vpc::Host {
   }
 
   vpc::Time next_deadline(vpc::Machine& machine) const {
-    vpc::Time deadline = ticks_.next();
+    // Ticks that nothing of the program sees need not wake the window.
+    vpc::Time deadline = machine.ticks_unobserved() ? kNoDeadline : ticks_.next();
     if (const auto repeat = machine.keyboard().next_repeat())
       deadline = std::min(deadline, *repeat);
     if (picture_pending(machine)) deadline = std::min(deadline, throttle_.next_present());
