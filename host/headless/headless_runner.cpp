@@ -1,10 +1,10 @@
 #include "host/headless/headless_runner.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "host/headless/picture_png.h"
 #include "host/headless/png.h"
+#include "host/shared/virtual_clock.h"
 #include "pc/addresses.h"
 
 namespace {
@@ -34,7 +34,7 @@ class HeadlessHost : public vpc::Host {
   void idle(vpc::Machine& machine) override {
     if (wait_left_ == 0 && next_step_ < script_.size()) {
       run_step(machine, script_[next_step_++]);
-      if (next_step_ == script_.size()) script_done_at_ = now_;
+      if (next_step_ == script_.size()) script_done_at_ = clock_.now();
       return;
     }
     pass_time(machine);
@@ -66,7 +66,7 @@ class HeadlessHost : public vpc::Host {
         wait_left_ = step.ticks;
         break;
       case ScriptStep::Kind::kDown:
-        press(machine.keyboard(), step.key, now_);
+        press(machine.keyboard(), step.key, clock_.now());
         break;
       case ScriptStep::Kind::kUp:
         release(machine.keyboard(), step.key);
@@ -93,24 +93,15 @@ class HeadlessHost : public vpc::Host {
   }
 
   void pass_time(vpc::Machine& machine) {
-    vpc::Time next = std::min(next_tick_, next_refresh_);
-    if (const auto repeat = machine.keyboard().next_repeat()) next = std::min(next, *repeat);
-    if (next_step_ == script_.size() && next >= script_done_at_ + kIdleTimeout) {
+    if (next_step_ == script_.size() &&
+        clock_.next_event(machine.keyboard()) >= script_done_at_ + kIdleTimeout) {
       timed_out_ = true;
       say("the program has been idle for 30 s of virtual time after the script; stopping");
       throw vpc::HostStop{kTimeoutStatus};
     }
-    now_ = next;
-    machine.keyboard().run_repeats(now_);
-    if (now_ == next_tick_) {
-      next_tick_ += vpc::kTickPeriod;
-      if (wait_left_ > 0) --wait_left_;
-      machine.timer_tick();
-    }
-    if (now_ == next_refresh_) {
-      next_refresh_ += vpc::kRefreshPeriod;
-      if (!options_.frames_directory.empty()) save_frame(machine);
-    }
+    const VirtualClock::Step step = clock_.advance(machine);
+    if (step.ticked && wait_left_ > 0) --wait_left_;
+    if (step.refreshed && !options_.frames_directory.empty()) save_frame(machine);
   }
 
   void save_frame(vpc::Machine& machine) {
@@ -133,9 +124,7 @@ class HeadlessHost : public vpc::Host {
   const HeadlessOptions& options_;
   size_t next_step_ = 0;
   uint32_t wait_left_ = 0;
-  vpc::Time now_ = 0;
-  vpc::Time next_tick_ = vpc::kTickPeriod;
-  vpc::Time next_refresh_ = vpc::kRefreshPeriod;
+  VirtualClock clock_;
   vpc::Time script_done_at_ = 0;
   bool timed_out_ = false;
   size_t frames_saved_ = 0;

@@ -24,20 +24,11 @@ void VirtualClockHost::idle(vpc::Machine& machine) {
     ticks_left_ = static_cast<uint64_t>(std::max(0, event.ticks));
     return;
   }
-  input_.apply(machine, event, now_);
+  input_.apply(machine, event, clock_.now());
 }
 
 void VirtualClockHost::pass_time(vpc::Machine& machine) {
-  vpc::Time next = std::min(next_tick_, next_refresh_);
-  if (const auto repeat = machine.keyboard().next_repeat()) next = std::min(next, *repeat);
-  now_ = next;
-  machine.keyboard().run_repeats(now_);
-  if (now_ == next_refresh_) next_refresh_ += vpc::kRefreshPeriod;
-  if (now_ == next_tick_) {
-    next_tick_ += vpc::kTickPeriod;
-    --ticks_left_;
-    machine.timer_tick();
-  }
+  if (clock_.advance(machine).ticked) --ticks_left_;
 }
 
 }  // namespace web

@@ -7,6 +7,7 @@
 // all the page asked, it draws the current picture and tells the page.
 #include <cstdint>
 
+#include "host/shared/virtual_clock.h"
 #include "host/web/page_input.h"
 #include "host/web/page_screen.h"
 #include "pc/machine.h"
@@ -24,9 +25,7 @@ class VirtualClockHost : public vpc::Host {
   PageScreen& screen_;
   PageInput input_;
   uint64_t ticks_left_ = 0;
-  vpc::Time now_ = 0;
-  vpc::Time next_tick_ = vpc::kTickPeriod;
-  vpc::Time next_refresh_ = vpc::kRefreshPeriod;
+  VirtualClock clock_;
 };
 
 }  // namespace web
