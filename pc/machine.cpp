@@ -60,40 +60,44 @@ int Machine::run(const std::function<void()>& program) {
   }
 }
 
-void Machine::out8(uint16_t port, uint8_t value) {
-  vga_.out8(port, value);
-  if (config_.tick_after_each_port_write && interrupt_depth_ == 0) timer_tick();
+void Processor::out8(uint16_t port, uint8_t value) {
+  Machine& m = machine();
+  m.vga_.out8(port, value);
+  if (m.config_.tick_after_each_port_write && m.interrupt_depth_ == 0) m.timer_tick();
 }
 
-void Machine::out16(uint16_t port, uint16_t value) {
+void Processor::out16(uint16_t port, uint16_t value) {
+  Machine& m = machine();
   // OUT DX, AX: one instruction, so no interrupt comes between the two bytes.
-  vga_.out8(port, static_cast<uint8_t>(value & 0xFF));
-  vga_.out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
-  if (config_.tick_after_each_port_write && interrupt_depth_ == 0) timer_tick();
+  m.vga_.out8(port, static_cast<uint8_t>(value & 0xFF));
+  m.vga_.out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+  if (m.config_.tick_after_each_port_write && m.interrupt_depth_ == 0) m.timer_tick();
 }
 
-uint8_t Machine::in8(uint16_t port) {
+uint8_t Processor::in8(uint16_t port) {
+  Machine& m = machine();
   if (port == kKeyboardDataPort) {
-    if (keyboard_.bytes_sent() == keyboard_bytes_at_last_read_) {
-      if (++stale_keyboard_reads_ >= kStaleKeyboardReadsBeforeIdle) {
-        stale_keyboard_reads_ = 0;
-        idle(WaitingFor::kKey);
+    if (m.keyboard_.bytes_sent() == m.keyboard_bytes_at_last_read_) {
+      if (++m.stale_keyboard_reads_ >= Machine::kStaleKeyboardReadsBeforeIdle) {
+        m.stale_keyboard_reads_ = 0;
+        m.idle(Machine::WaitingFor::kKey);
       }
     } else {
-      stale_keyboard_reads_ = 0;
+      m.stale_keyboard_reads_ = 0;
     }
-    keyboard_bytes_at_last_read_ = keyboard_.bytes_sent();
-    return keyboard_.data_port();
+    m.keyboard_bytes_at_last_read_ = m.keyboard_.bytes_sent();
+    return m.keyboard_.data_port();
   }
   uint8_t value = 0xFF;  // an undecoded port reads as all ones
-  vga_.in8(port, &value);
+  m.vga_.in8(port, &value);
   return value;
 }
 
-void Machine::write8(uint16_t segment, uint16_t offset, uint8_t value) {
+void Processor::write8(uint16_t segment, uint16_t offset, uint8_t value) {
+  Machine& m = machine();
   const uint32_t address = linear(segment, offset);
   if (address >= kVgaWindow && address < kVgaWindow + 0x10000)
-    vga_.memory_write(static_cast<uint16_t>(address - kVgaWindow), value);
+    m.vga_.memory_write(static_cast<uint16_t>(address - kVgaWindow), value);
   // The BIOS data area and the ROM are read-only to the programs here.
 }
 
@@ -103,50 +107,55 @@ uint8_t Machine::bios_data_byte(uint32_t address) const {
   return 0;
 }
 
-uint8_t Machine::read8(uint16_t segment, uint16_t offset) {
+uint8_t Processor::read8(uint16_t segment, uint16_t offset) {
+  Machine& m = machine();
   const uint32_t address = linear(segment, offset);
   if (address >= kVgaWindow && address < kVgaWindow + 0x10000)
-    return vga_.memory_read(static_cast<uint16_t>(address - kVgaWindow));
-  if (address >= kRom) return rom_[address - kRom];
-  if (address >= kBiosDataArea && address < kBiosDataArea + 0x100) return bios_data_byte(address);
+    return m.vga_.memory_read(static_cast<uint16_t>(address - kVgaWindow));
+  if (address >= kRom) return m.rom_[address - kRom];
+  if (address >= kBiosDataArea && address < kBiosDataArea + 0x100) return m.bios_data_byte(address);
   return 0;
 }
 
-uint16_t Machine::read16(uint16_t segment, uint16_t offset) {
+uint16_t Processor::read16(uint16_t segment, uint16_t offset) {
+  Machine& m = machine();
   if (linear(segment, offset) == kTickCounter) {
     // Reading the low word again and again before a tick has come: the program waits.
-    if (tick_moved_since_read_) {
-      stale_tick_reads_ = 0;
-    } else if (++stale_tick_reads_ >= kStaleTickReadsBeforeIdle) {
-      stale_tick_reads_ = 0;
-      idle(WaitingFor::kTickCounter);
+    if (m.tick_moved_since_read_) {
+      m.stale_tick_reads_ = 0;
+    } else if (++m.stale_tick_reads_ >= Machine::kStaleTickReadsBeforeIdle) {
+      m.stale_tick_reads_ = 0;
+      m.idle(Machine::WaitingFor::kTickCounter);
     }
-    tick_moved_since_read_ = false;
+    m.tick_moved_since_read_ = false;
   }
   const uint8_t low = read8(segment, offset);
   const uint8_t high = read8(segment, static_cast<uint16_t>(offset + 1));
   return static_cast<uint16_t>(low | (high << 8));
 }
 
-void Machine::enable_interrupts() {
-  interrupts_enabled_ = true;
-  deliver_pending_tick();
+void Processor::enable_interrupts() {
+  Machine& m = machine();
+  m.interrupts_enabled_ = true;
+  m.deliver_pending_tick();
 }
 
-void Machine::bios_set_video_mode(uint8_t mode) {
-  vga_.set_mode(mode);
+void Processor::bios_set_video_mode(uint8_t mode) {
+  machine().vga_.set_mode(mode);
 }
 
-uint8_t Machine::bios_read_key() {
-  while (keyboard_.queue_empty()) idle(WaitingFor::kKey);
-  return keyboard_.take().character;
+uint8_t Processor::bios_read_key() {
+  Machine& m = machine();
+  while (m.keyboard_.queue_empty()) m.idle(Machine::WaitingFor::kKey);
+  return m.keyboard_.take().character;
 }
 
-FarPtr Machine::code_address(InterruptHandler handler) {
-  auto it = std::find(program_code_.begin(), program_code_.end(), handler);
-  if (it == program_code_.end()) it = program_code_.insert(program_code_.end(), handler);
-  const auto index = static_cast<uint16_t>(it - program_code_.begin());
-  return FarPtr{kProgramCodeSegment, static_cast<uint16_t>(index * 16)};
+FarPtr Processor::code_address(InterruptHandler handler) {
+  Machine& m = machine();
+  auto it = std::find(m.program_code_.begin(), m.program_code_.end(), handler);
+  if (it == m.program_code_.end()) it = m.program_code_.insert(m.program_code_.end(), handler);
+  const auto index = static_cast<uint16_t>(it - m.program_code_.begin());
+  return FarPtr{Machine::kProgramCodeSegment, static_cast<uint16_t>(index * 16)};
 }
 
 void Machine::invoke(FarPtr target) {
@@ -162,10 +171,11 @@ void Machine::invoke(FarPtr target) {
   throw std::runtime_error(std::string("the program jumped to ") + where + ", where no code is");
 }
 
-void Machine::call_interrupt_handler(FarPtr target) {
-  const bool flags = interrupts_enabled_;  // PUSHF; the handler's IRET pops it again
-  invoke(target);
-  interrupts_enabled_ = flags;
+void Processor::call_interrupt_handler(FarPtr target) {
+  Machine& m = machine();
+  const bool flags = m.interrupts_enabled_;  // PUSHF; the handler's IRET pops it again
+  m.invoke(target);
+  m.interrupts_enabled_ = flags;
 }
 
 void Machine::interrupt(FarPtr target) {
@@ -212,8 +222,56 @@ void Machine::idle(WaitingFor what) {
   }
 }
 
-void Machine::dos_exit(uint8_t status) {
+void Processor::disable_interrupts() {
+  machine().interrupts_enabled_ = false;
+}
+
+bool Processor::interrupts_enabled() {
+  return machine().interrupts_enabled_;
+}
+
+bool Processor::bios_store_key(uint8_t scan, uint8_t character) {
+  return machine().keyboard_.store(BiosKey{scan, character});
+}
+
+FarPtr Processor::dos_get_vector(uint8_t number) {
+  return machine().vectors_[number];
+}
+
+void Processor::dos_set_vector(uint8_t number, FarPtr target) {
+  machine().vectors_[number] = target;
+}
+
+DosResult Processor::dos_create(std::string_view name) {
+  return machine().files_.create(name);
+}
+
+DosResult Processor::dos_write(uint16_t handle, std::span<const uint8_t> bytes) {
+  return machine().files_.write(handle, bytes);
+}
+
+DosResult Processor::dos_close(uint16_t handle) {
+  return machine().files_.close(handle);
+}
+
+uint8_t* Processor::dos_allocate(uint32_t bytes) {
+  return machine().memory_.allocate(bytes);
+}
+
+bool Processor::dos_release(uint8_t* block) {
+  return machine().memory_.release(block);
+}
+
+void Processor::dos_exit(uint8_t status) {
   throw ProcessEnded{status};
+}
+
+Processor& Processor::active() {
+  return Machine::active();
+}
+
+Machine& Processor::machine() {
+  return static_cast<Machine&>(*this);
 }
 
 }  // namespace vpc

@@ -57,8 +57,9 @@ struct MachineConfig {
 
 // The virtual PC: VGA, keyboard, timer, ROM, the BIOS data area, DOS's files, memory and
 // interrupt vectors. It runs no machine code: a program is a C++ procedure that reaches
-// the machine only through the processor-side calls below (wrapped for program code in
-// common/pc.h), and interrupt handlers are C++ procedures with far addresses.
+// the machine only through the calls of its processor's side (Processor, pc/processor.h,
+// wrapped for program code in common/pc.h), and interrupt handlers are C++ procedures
+// with far addresses. What follows here is the host's side.
 class Machine : public Processor {
  public:
   static constexpr FarPtr kBiosIret{kRomSegment, 0xFF53};    // the ROM's default handler
@@ -79,38 +80,6 @@ class Machine : public Processor {
   int run(const std::function<void()>& program);
   static Machine& active();
 
-  // ---- the processor's side ----
-  void out8(uint16_t port, uint8_t value);
-  void out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
-  uint8_t in8(uint16_t port);
-  void write8(uint16_t segment, uint16_t offset, uint8_t value);
-  uint8_t read8(uint16_t segment, uint16_t offset);
-  uint16_t read16(uint16_t segment, uint16_t offset);
-  void disable_interrupts() { interrupts_enabled_ = false; }  // CLI
-  void enable_interrupts();                                   // STI
-  bool interrupts_enabled() const { return interrupts_enabled_; }
-
-  void bios_set_video_mode(uint8_t mode);                 // INT 10h, AH = 00h
-  uint8_t bios_read_key();                                // INT 16h, AH = 00h: the character code
-  bool bios_store_key(uint8_t scan, uint8_t character) {  // INT 16h, AH = 05h
-    return keyboard_.store(BiosKey{scan, character});
-  }
-
-  FarPtr dos_get_vector(uint8_t number) const { return vectors_[number]; }           // INT 21h 35h
-  void dos_set_vector(uint8_t number, FarPtr target) { vectors_[number] = target; }  // 25h
-  FarPtr code_address(InterruptHandler handler);
-  // PUSHF and CALL FAR to an interrupt handler, as a handler chains to its predecessor.
-  void call_interrupt_handler(FarPtr target);
-
-  DosResult dos_create(std::string_view name) { return files_.create(name); }
-  DosResult dos_write(uint16_t handle, std::span<const uint8_t> bytes) {
-    return files_.write(handle, bytes);
-  }
-  DosResult dos_close(uint16_t handle) { return files_.close(handle); }
-  uint8_t* dos_allocate(uint32_t bytes) { return memory_.allocate(bytes); }
-  bool dos_release(uint8_t* block) { return memory_.release(block); }
-  [[noreturn]] void dos_exit(uint8_t status);
-
   // ---- the host's side ----
   void timer_tick();     // the timer's interrupt: BIOS tick counter + 1, then INT 1Ch
   void request_close();  // the window's close button: Ctrl-Break, INT 23h, at the next idle
@@ -130,6 +99,8 @@ class Machine : public Processor {
   const DosFiles& files() const { return files_; }
 
  private:
+  friend class Processor;  // the processor's side works on the machine's state
+
   enum class WaitingFor : uint8_t { kKey, kTickCounter };
   void idle(WaitingFor what);
   void interrupt(FarPtr target);  // a hardware interrupt: IF cleared for the handler

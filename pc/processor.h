@@ -20,8 +20,11 @@
 
 namespace vpc {
 
-// The running machine as its processor sees it. Machine is one; program code holds it only
-// through active(), which gives the machine that is running a program (Machine::run).
+class Machine;
+
+// The running machine as its processor sees it. Machine is one, and these calls work on
+// its state (pc/machine.cpp); program code holds it only through active(), which gives
+// the machine that is running a program (Machine::run).
 class Processor {
  public:
   static Processor& active();
@@ -57,6 +60,9 @@ class Processor {
  protected:
   Processor() = default;
   ~Processor() = default;
+
+ private:
+  Machine& machine();  // the machine this is
 };
 
 }  // namespace vpc
