@@ -12,8 +12,8 @@
 #include <string>
 
 #include "host/headless/headless_runner.h"
-#include "host/shared/output_sinks.h"
 #include "host/programs/programs.h"
+#include "host/shared/output_sinks.h"
 
 namespace {
 
