@@ -6,6 +6,7 @@
 
 #include "common/pc.h"
 #include "host/headless/png.h"
+#include "host/headless/script_cursor.h"
 #include "tests/headless_binary.h"
 #include "tests/png_reader.h"
 #include "tests/test_support.h"
@@ -31,23 +32,33 @@ TEST(Script, ABadLineIsReportedWithItsNumber) {
   }
 }
 
+// The simple steps a script's cursor gives, in order.
+std::vector<ScriptStep> simple_steps(const std::vector<ScriptStep>& script) {
+  std::vector<ScriptStep> steps;
+  for (ScriptCursor cursor(script); !cursor.done();) steps.push_back(cursor.next());
+  return steps;
+}
+
 TEST(Script, KeyAndTypeExpandIntoTaps) {
   ScriptError error;
-  const auto steps = parse_script("key Enter\ntype aB \n", &error);
-  ASSERT_TRUE(steps);
+  const auto script = parse_script("key Enter\ntype aB \n", &error);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->size(), 2u) << "one step a line, however long";
+  const std::vector<ScriptStep> steps = simple_steps(*script);
   using K = ScriptStep::Kind;
   std::vector<K> kinds;
-  for (const ScriptStep& s : *steps) kinds.push_back(s.kind);
+  for (const ScriptStep& s : steps) kinds.push_back(s.kind);
   std::vector<K> tap = {K::kDown, K::kWait, K::kUp};
   std::vector<K> expected;
   for (int i = 0; i < 4; ++i) expected.insert(expected.end(), tap.begin(), tap.end());
   EXPECT_EQ(kinds, expected) << "Enter, then a, B and the blank";
-  EXPECT_EQ((*steps)[1].ticks, 2u);
-  EXPECT_EQ((*steps)[3].key.key->make_code, 0x1E);
-  EXPECT_FALSE((*steps)[3].key.shift);
-  EXPECT_TRUE((*steps)[6].key.shift);
-  EXPECT_EQ((*steps)[9].key.key->make_code, 0x39);
-  EXPECT_EQ((*steps)[9].line, 2);
+  EXPECT_EQ(steps[1].ticks, 2u);
+  EXPECT_EQ(steps[3].key.key->make_code, 0x1E);
+  EXPECT_EQ(steps[5].key.key->make_code, 0x1E) << "the release of the key pressed";
+  EXPECT_FALSE(steps[3].key.shift);
+  EXPECT_TRUE(steps[6].key.shift);
+  EXPECT_EQ(steps[9].key.key->make_code, 0x39);
+  EXPECT_EQ(steps[9].line, 2);
 }
 
 // A program that echoes the character codes of the next `count` keys to standard output.
@@ -104,6 +115,35 @@ TEST(HeadlessRunner, StopsWith124AfterThirtyIdleSecondsPastTheScript) {
   // 30 s after the script's last step (about 0.1 s in): 547 or 548 ticks have fired.
   EXPECT_GE(run.result.ticks, 546u);
   EXPECT_LE(run.result.ticks, 549u);
+}
+
+TEST(HeadlessRunner, TheIdleTimeStartsWhenTheLastLinesWaitHasRunOut) {
+  keys_to_echo = 1;
+  const HeadlessRun run = run_script(echo_keys, "wait 1000\n");
+  EXPECT_EQ(run.result.status, 124);
+  // All 1000 ticks of the wait (54.9 s), then 30 s more: 546 to 547 ticks.
+  EXPECT_GE(run.result.ticks, 1546u);
+  EXPECT_LE(run.result.ticks, 1548u);
+}
+
+TEST(HeadlessRunner, SaysWhichLineTheProgramEndedBefore) {
+  struct Case {
+    const char* script;
+    int keys_read;
+    int first_line_left;
+  };
+  const std::vector<Case> cases = {
+      {"type abc\n", 2, 1},                  // c was never pressed
+      {"type ab\nwait 3\n", 2, 0},           // only the last release and a wait are left
+      {"key a\nkey b\nshot x.png\n", 2, 3},  // the shot is left
+      {"key a\ntype bc\n", 2, 2},
+  };
+  for (const Case& c : cases) {
+    keys_to_echo = c.keys_read;
+    const HeadlessRun run = run_script(echo_keys, c.script);
+    EXPECT_EQ(run.result.status, 0) << c.script;
+    EXPECT_EQ(run.result.first_line_left, c.first_line_left) << c.script;
+  }
 }
 
 TEST(HeadlessRunner, CloseWithoutABreakHandlerEndsTheProgram) {

@@ -1,9 +1,11 @@
 #include "host/headless/headless_runner.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "host/headless/picture_png.h"
 #include "host/headless/png.h"
+#include "host/headless/script_cursor.h"
 #include "host/shared/virtual_clock.h"
 #include "pc/addresses.h"
 
@@ -29,26 +31,19 @@ void release(vpc::Keyboard& keyboard, const ScriptKey& k) {
 class HeadlessHost : public vpc::Host {
  public:
   HeadlessHost(const std::vector<ScriptStep>& script, const HeadlessOptions& options)
-      : script_(script), options_(options) {}
+      : cursor_(script), options_(options) {}
 
   void idle(vpc::Machine& machine) override {
-    if (wait_left_ == 0 && next_step_ < script_.size()) {
-      run_step(machine, script_[next_step_++]);
-      if (next_step_ == script_.size()) script_done_at_ = clock_.now();
+    if (wait_left_ == 0 && !cursor_.done()) {
+      run_step(machine, cursor_.next());
       return;
     }
     pass_time(machine);
   }
 
   size_t frames_saved() const { return frames_saved_; }
-  // The first line whose key press, shot or close the program ended before; the release
-  // and wait that finish a last tap do not count.
-  int first_line_left() const {
-    for (size_t i = next_step_; i < script_.size(); ++i)
-      if (script_[i].kind != ScriptStep::Kind::kWait && script_[i].kind != ScriptStep::Kind::kUp)
-        return script_[i].line;
-    return 0;
-  }
+  // The first line whose key press, shot or close the program ended before.
+  int first_line_left() const { return cursor_.first_line_left(); }
   bool timed_out() const { return timed_out_; }
 
  private:
@@ -77,6 +72,8 @@ class HeadlessHost : public vpc::Host {
       case ScriptStep::Kind::kClose:
         machine.request_close();
         break;
+      case ScriptStep::Kind::kTaps:  // the cursor gives each tap as down, wait and up
+        break;
     }
   }
 
@@ -93,8 +90,10 @@ class HeadlessHost : public vpc::Host {
   }
 
   void pass_time(vpc::Machine& machine) {
-    if (next_step_ == script_.size() &&
-        clock_.next_event(machine.keyboard()) >= script_done_at_ + kIdleTimeout) {
+    // The idle time counts from the moment the last line has finished, its wait included.
+    if (!script_done_at_ && cursor_.done() && wait_left_ == 0) script_done_at_ = clock_.now();
+    if (script_done_at_ &&
+        clock_.next_event(machine.keyboard()) >= *script_done_at_ + kIdleTimeout) {
       timed_out_ = true;
       say("the program has been idle for 30 s of virtual time after the script; stopping");
       throw vpc::HostStop{kTimeoutStatus};
@@ -120,12 +119,11 @@ class HeadlessHost : public vpc::Host {
     ++frames_saved_;
   }
 
-  const std::vector<ScriptStep>& script_;
+  ScriptCursor cursor_;
   const HeadlessOptions& options_;
-  size_t next_step_ = 0;
   uint32_t wait_left_ = 0;
   VirtualClock clock_;
-  vpc::Time script_done_at_ = 0;
+  std::optional<vpc::Time> script_done_at_;
   bool timed_out_ = false;
   size_t frames_saved_ = 0;
   uint64_t changes_at_last_frame_ = 0;

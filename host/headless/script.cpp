@@ -17,6 +17,17 @@ std::optional<ScriptKey> key_for_text_character(char32_t c) {
   return ScriptKey{nullptr, false, false, *code};
 }
 
+// A script's text quoted in a message, cut short where it is long.
+std::string quoted(std::string_view text) {
+  constexpr size_t kShown = 40;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::optional<ScriptKey> parse_key_name(std::string_view name) {
@@ -44,18 +55,21 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, Scrip
     *error = ScriptError{line_number, std::move(message)};
     return std::nullopt;
   };
-  auto tap = [&](const ScriptKey& key) {
-    steps.push_back(ScriptStep{ScriptStep::Kind::kDown, line_number, 0, key, {}});
-    steps.push_back(ScriptStep{ScriptStep::Kind::kWait, line_number, 2, {}, {}});
-    steps.push_back(ScriptStep{ScriptStep::Kind::kUp, line_number, 0, key, {}});
+  auto step = [&](ScriptStep::Kind kind) -> ScriptStep& {
+    steps.push_back(ScriptStep{kind, line_number, 0, {}, {}, {}});
+    return steps.back();
   };
 
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     ++line_number;
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A NUL would end a file name early and name another file.
+    if (line.find('\0') != std::string_view::npos) return fail("a NUL byte in the line");
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     if (line.front() == '#') continue;
 
@@ -66,34 +80,37 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, Scrip
 
     if (word == "type") {
       if (rest.empty()) return fail("type needs text after \"type \"");
+      std::vector<ScriptKey> keys;
       for (char32_t c : decode_utf8(rest)) {
         const auto key = key_for_text_character(c);
         if (!key) return fail("type: a character the keyboard cannot type");
-        tap(*key);
+        keys.push_back(*key);
       }
+      step(ScriptStep::Kind::kTaps).keys = std::move(keys);
     } else if (word == "wait") {
       uint32_t ticks = 0;
       const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), ticks);
       if (rest.empty() || ec != std::errc{} || ptr != rest.data() + rest.size())
-        return fail("wait needs a whole number of ticks, not \"" + std::string(rest) + "\"");
-      steps.push_back(ScriptStep{ScriptStep::Kind::kWait, line_number, ticks, {}, {}});
+        return fail("wait needs a whole number of ticks, not " + quoted(rest));
+      if (ticks > kMaxWaitTicks)
+        return fail("wait: at most " + std::to_string(kMaxWaitTicks) + " ticks (about an hour)");
+      step(ScriptStep::Kind::kWait).ticks = ticks;
     } else if (word == "down" || word == "up" || word == "key") {
       const auto key = parse_key_name(rest);
-      if (!key) return fail("unknown key \"" + std::string(rest) + "\"");
+      if (!key) return fail("unknown key " + quoted(rest));
       if (word == "key") {
-        tap(*key);
+        step(ScriptStep::Kind::kTaps).keys = {*key};
       } else {
-        const auto kind = word == "down" ? ScriptStep::Kind::kDown : ScriptStep::Kind::kUp;
-        steps.push_back(ScriptStep{kind, line_number, 0, *key, {}});
+        step(word == "down" ? ScriptStep::Kind::kDown : ScriptStep::Kind::kUp).key = *key;
       }
     } else if (word == "shot") {
       if (rest.size() < 5 || rest.substr(rest.size() - 4) != ".png")
         return fail("shot needs a file name ending in .png");
-      steps.push_back(ScriptStep{ScriptStep::Kind::kShot, line_number, 0, {}, std::string(rest)});
+      step(ScriptStep::Kind::kShot).path = std::string(rest);
     } else if (word == "close" && rest.empty()) {
-      steps.push_back(ScriptStep{ScriptStep::Kind::kClose, line_number, 0, {}, {}});
+      step(ScriptStep::Kind::kClose);
     } else {
-      return fail("unknown command \"" + std::string(line) + "\"");
+      return fail("unknown command " + quoted(line));
     }
   }
   return steps;
