@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "common/pc.h"
 #include "host/headless/png.h"
 #include "host/headless/script_cursor.h"
+#include "host/headless/script_file.h"
 #include "tests/headless_binary.h"
 #include "tests/png_reader.h"
 #include "tests/test_support.h"
@@ -16,20 +18,47 @@ namespace {
 using namespace vk;
 
 TEST(Script, ABadLineIsReportedWithItsNumber) {
+  using namespace std::string_literals;
   struct Case {
-    const char* script;
+    std::string script;
     int line;
   };
   const std::vector<Case> cases = {
-      {"wait x\n", 1}, {"# fine\n\nkey Foo\n", 3}, {"wait 1\nshot a.txt\n", 2}, {"jump 3\n", 1},
-      {"down\n", 1},   {"wait -1\n", 1},           {"close now\n", 1},          {"key ctrl+\n", 1},
+      {"wait x\n", 1},
+      {"# fine\n\nkey Foo\n", 3},
+      {"wait 1\nshot a.txt\n", 2},
+      {"jump 3\n", 1},
+      {"down\n", 1},
+      {"wait -1\n", 1},
+      {"close now\n", 1},
+      {"key ctrl+\n", 1},
       {"type\n", 1},
+      {"wait 65537\n", 1},                  // past the longest wait
+      {"wait 4294967296\n", 1},             // past 32 bits
+      {"wait 1\nshot a\0.png\n"s, 2},       // a NUL would cut the name short
+      {"# a comment\0 too\nwait 1\n"s, 1},  // in any line
+      {"wait 1\n\xEF\xBB\xBFwait 1\n", 2},  // a byte-order mark only at the start
   };
   for (const Case& c : cases) {
     ScriptError error;
     EXPECT_FALSE(parse_script(c.script, &error)) << c.script;
     EXPECT_EQ(error.line, c.line) << c.script;
   }
+}
+
+TEST(Script, AcceptsALeadingByteOrderMarkAndTheLongestWait) {
+  ScriptError error;
+  const auto script = parse_script("\xEF\xBB\xBFwait 65536\r\nclose\n", &error);
+  ASSERT_TRUE(script) << error.message;
+  ASSERT_EQ(script->size(), 2u);
+  EXPECT_EQ((*script)[0].ticks, kMaxWaitTicks);
+  EXPECT_EQ((*script)[1].kind, ScriptStep::Kind::kClose);
+}
+
+TEST(Script, AnErrorQuotesALongLineCutShort) {
+  ScriptError error;
+  EXPECT_FALSE(parse_script("key " + std::string(100000, 'x') + "\n", &error));
+  EXPECT_LT(error.message.size(), 100u) << error.message.substr(0, 200);
 }
 
 // The simple steps a script's cursor gives, in order.
@@ -195,6 +224,48 @@ TEST(HeadlessBinary, WritesShotsAsIndexedPngsOfTheVisibleSize) {
   // After the first tick entry 3 is red 63, widened to 255; entry 128 is (10, 10, 10) -> 40.
   EXPECT_EQ(image->palette[3], (png::Rgb8{255, 0, 0}));
   EXPECT_EQ(image->palette[128], (png::Rgb8{40, 40, 40}));
+}
+
+TEST(HeadlessBinary, ReadsOnlyARegularScriptFileOfASaneSize) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path too_large = dir.path() / "large.txt";
+  std::ofstream(too_large) << std::string(kMaxScriptBytes, '#') << "\n";
+  // The largest script allowed: comment lines, then a close.
+  const std::filesystem::path largest = dir.path() / "largest.txt";
+  {
+    std::ofstream out(largest);
+    const std::string comment = "# " + std::string(1021, '.') + "\n";
+    for (size_t i = 0; i < kMaxScriptBytes / comment.size() - 1; ++i) out << comment;
+    const std::string close = "close\n";
+    out << std::string(kMaxScriptBytes - size_t(out.tellp()) - close.size() - 1, '#') << "\n";
+    out << close;
+  }
+  ASSERT_EQ(std::filesystem::file_size(largest), kMaxScriptBytes);
+  const std::filesystem::path bom = dir.path() / "bom.txt";
+  std::ofstream(bom) << "\xEF\xBB\xBFwait 1\nclose\n";
+
+  struct Case {
+    std::filesystem::path script;
+    int status;
+    const char* says;  // in the runner's message
+  };
+  const std::vector<Case> cases = {
+      {dir.path(), 2, "a directory"},
+      {"/dev/zero", 2, "not a regular file"},
+      {fifo, 2, "not a regular file"},  // and no wait for a writer
+      {dir.path() / "missing.txt", 2, "No such file"},
+      {too_large, 2, "larger than the 1048576 bytes"},
+      {largest, 0, ""},
+      {bom, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const BinaryRun run =
+        run_headless_binary({"apply", "--script", c.script.string(), "--dir", dir.path().string()});
+    EXPECT_EQ(run.status, c.status) << c.script << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.script << ": " << run.output;
+  }
 }
 
 }  // namespace

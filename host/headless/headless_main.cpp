@@ -7,11 +7,12 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "host/headless/headless_runner.h"
+#include "host/headless/script_file.h"
 #include "host/programs/programs.h"
 #include "host/shared/output_sinks.h"
 
@@ -56,14 +57,14 @@ int main(int argc, char** argv) {
 
   std::string script_text;
   if (!script_path.empty()) {
-    std::ifstream in(script_path, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "headless: cannot read the script %s\n", script_path.c_str());
+    std::string reason;
+    std::optional<std::string> text = read_script_file(script_path, &reason);
+    if (!text) {
+      std::fprintf(stderr, "headless: cannot read the script %s: %s\n", script_path.c_str(),
+                   reason.c_str());
       return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script_text = text.str();
+    script_text = std::move(*text);
   }
   ScriptError error;
   const auto script = parse_script(script_text, &error);
