@@ -1,4 +1,5 @@
-// headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] [--memory BYTES]
+// headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] [--record FILE.gif]
+//                  [--memory BYTES]
 //
 // Runs apply or info on the virtual PC with a virtual clock. Standard output carries the
 // program's standard output unchanged, the exit status is the program's, and the runner's
@@ -11,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "host/headless/gif_recording.h"
 #include "host/headless/headless_runner.h"
 #include "host/headless/script_file.h"
 #include "host/programs/programs.h"
@@ -21,7 +23,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
-               "[--memory BYTES]\n  PROGRAM is apply or info\n");
+               "[--record FILE.gif] [--memory BYTES]\n  PROGRAM is apply or info\n");
   return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   }
   HeadlessOptions options;
   std::string script_path;
+  std::string record_path;
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
@@ -46,6 +49,12 @@ int main(int argc, char** argv) {
       options.directory = value;
     } else if (flag == "--frames") {
       options.frames_directory = value;
+    } else if (flag == "--record") {
+      if (value.size() < 5 || value.substr(value.size() - 4) != ".gif") {
+        std::fprintf(stderr, "headless: --record needs a file name ending in .gif\n");
+        return 2;
+      }
+      record_path = value;
     } else if (flag == "--memory") {
       const auto [ptr, ec] =
           std::from_chars(value.data(), value.data() + value.size(), options.free_memory);
@@ -84,8 +93,26 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::unique_ptr<GifRecording> recording;
+  if (!record_path.empty()) {
+    std::string reason;
+    recording = GifRecording::create(record_path, &reason);
+    if (!recording) {
+      std::fprintf(stderr, "headless: cannot record: %s\n", reason.c_str());
+      return 2;
+    }
+    options.on_frame = [&recording](const vpc::Picture& picture, vpc::Time at) {
+      recording->add(picture, at);
+    };
+  }
+
   FdSink standard_output(STDOUT_FILENO);
   const HeadlessResult result = run_headless(program->entry, *script, standard_output, options);
+  if (recording) {
+    std::string reason;
+    if (!recording->finish(result.end_time, &reason))
+      std::fprintf(stderr, "headless: the recording failed: %s\n", reason.c_str());
+  }
   if (result.first_line_left > 0)
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);

@@ -45,6 +45,7 @@ class HeadlessHost : public vpc::Host {
   // The first line whose key press, shot or close the program ended before.
   int first_line_left() const { return cursor_.first_line_left(); }
   bool timed_out() const { return timed_out_; }
+  vpc::Time now() const { return clock_.now(); }
 
  private:
   void say(std::string_view text) const {
@@ -100,21 +101,25 @@ class HeadlessHost : public vpc::Host {
     }
     const VirtualClock::Step step = clock_.advance(machine);
     if (step.ticked && wait_left_ > 0) --wait_left_;
-    if (step.refreshed && !options_.frames_directory.empty()) save_frame(machine);
+    if (step.refreshed && (!options_.frames_directory.empty() || options_.on_frame))
+      take_frame(machine);
   }
 
-  void save_frame(vpc::Machine& machine) {
+  void take_frame(vpc::Machine& machine) {
     if (frames_saved_ > 0 && machine.vga().changes() == changes_at_last_frame_) return;
     changes_at_last_frame_ = machine.vga().changes();
     vpc::Picture picture;
     machine.vga().scan_out(&picture);
     if (frames_saved_ > 0 && picture == last_frame_) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%05zu.png", frames_saved_);
-    std::string error;
-    if (!png::write_indexed((options_.frames_directory / name).string(), to_indexed_image(picture),
-                            &error))
-      say(error);
+    if (!options_.frames_directory.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%05zu.png", frames_saved_);
+      std::string error;
+      if (!png::write_indexed((options_.frames_directory / name).string(),
+                              to_indexed_image(picture), &error))
+        say(error);
+    }
+    if (options_.on_frame) options_.on_frame(picture, clock_.now());
     last_frame_ = std::move(picture);
     ++frames_saved_;
   }
@@ -151,5 +156,6 @@ HeadlessResult run_headless(const std::function<void()>& program,
   result.open_files = machine.files().open_files();
   result.memory_blocks = machine.memory().blocks_in_use();
   result.ticks = machine.tick_counter();
+  result.end_time = host.now();
   return result;
 }

@@ -21,6 +21,9 @@ struct HeadlessOptions {
   std::function<void(std::string_view)> message;
   // Where a shot goes; by default it is written as a PNG at its path.
   std::function<void(const std::string& path, const vpc::Picture&)> on_shot;
+  // Each distinct refreshed picture with the virtual time it appeared at (what --frames
+  // saves, and a recording shows).
+  std::function<void(const vpc::Picture&, vpc::Time)> on_frame;
   // A test aid passed on to the machine (see MachineConfig).
   bool tick_after_each_port_write = false;
 };
@@ -34,6 +37,7 @@ struct HeadlessResult {
   size_t open_files = 0;     // DOS files still open at the end
   size_t memory_blocks = 0;  // DOS memory blocks still allocated at the end
   uint32_t ticks = 0;        // timer ticks that fired
+  vpc::Time end_time = 0;    // the virtual time at the end of the run
 };
 
 // How long the program may stay idle after the script's last step before the run ends.
