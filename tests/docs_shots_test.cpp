@@ -1,5 +1,6 @@
 // The README's pictures: each script docs/shots/NAME.txt, run by the headless runner as
-// tools/screenshots.sh runs it, makes docs/NAME.png again byte for byte.
+// tools/screenshots.sh runs it, makes docs/NAME.png again byte for byte, and each script
+// docs/recordings/NAME.txt, recorded, makes docs/NAME.gif.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,11 +23,11 @@ namespace fs = std::filesystem;
 
 const fs::path kDocs = fs::path(VORKELAN_SOURCE_DIR) / "docs";
 
-// The names of the scripts in docs/shots, sorted.
-std::vector<std::string> shot_names() {
+// The names of the scripts in docs/shots (or another folder of docs), sorted.
+std::vector<std::string> shot_names(const char* folder = "shots") {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(kDocs / "shots", ec))
+  for (const auto& entry : fs::directory_iterator(kDocs / folder, ec))
     if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -105,22 +106,55 @@ INSTANTIATE_TEST_SUITE_P(Docs, ReadmePicture, ::testing::ValuesIn(shot_names()),
                            return id;
                          });
 
+class ReadmeRecording : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReadmeRecording, ItsScriptRecordsItAgainByteForByte) {
+  const std::string name = GetParam();
+  const std::string program = name.substr(0, name.find('-'));
+  TempDir scratch;
+  const fs::path made = scratch.path() / (name + ".gif");
+  const BinaryRun run =
+      run_headless_binary({program, "--script", (kDocs / "recordings" / (name + ".txt")).string(),
+                           "--dir", scratch.path().string(), "--record", made.string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<uint8_t> expected = read_file_bytes(kDocs / (name + ".gif"));
+  ASSERT_FALSE(expected.empty()) << "no docs/" << name << ".gif";
+  const std::vector<uint8_t> actual = read_file_bytes(made);
+  if (actual == expected) return;
+  const auto differ = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+  ADD_FAILURE() << "docs/" << name << ".gif is not what its script records now: " << actual.size()
+                << " bytes, not " << expected.size() << ", first differing at "
+                << differ.first - expected.begin() << "; what the script made is "
+                << keep_png(name + "-actual.gif", actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, ReadmeRecording, ::testing::ValuesIn(shot_names("recordings")),
+                         [](const ::testing::TestParamInfo<std::string>& recording) {
+                           std::string id = recording.param;
+                           std::replace(id.begin(), id.end(), '-', '_');
+                           return id;
+                         });
+
 TEST(ReadmePictures, EachHasAScript) {
   std::ifstream in(fs::path(VORKELAN_SOURCE_DIR) / "README.md");
   std::stringstream readme;
   readme << in.rdbuf();
   const std::string text = readme.str();
-  const std::vector<std::string> names = shot_names();
-  const std::set<std::string> scripts(names.begin(), names.end());
-  const std::regex picture("src=\"docs/([A-Za-z0-9_-]+)\\.png\"");
-  size_t pictures = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), picture);
-       it != std::sregex_iterator(); ++it) {
-    ++pictures;
-    EXPECT_EQ(scripts.count((*it)[1].str()), 1u)
-        << "the README shows docs/" << (*it)[1].str() << ".png, and docs/shots has no script";
+  for (const auto& [extension, folder] :
+       {std::pair<std::string, const char*>{"png", "shots"}, {"gif", "recordings"}}) {
+    const std::vector<std::string> names = shot_names(folder);
+    const std::set<std::string> scripts(names.begin(), names.end());
+    const std::regex picture("src=\"docs/([A-Za-z0-9_-]+)\\." + extension + "\"");
+    size_t pictures = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), picture);
+         it != std::sregex_iterator(); ++it) {
+      ++pictures;
+      EXPECT_EQ(scripts.count((*it)[1].str()), 1u)
+          << "the README shows docs/" << (*it)[1].str() << "." << extension << ", and docs/"
+          << folder << " has no script";
+    }
+    EXPECT_GT(pictures, 0u) << "no ." << extension << " pictures found in the README";
   }
-  EXPECT_GT(pictures, 0u) << "no pictures found in the README";
 }
 
 }  // namespace
