@@ -80,8 +80,10 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, Scrip
 
     if (word == "type") {
       if (rest.empty()) return fail("type needs text after \"type \"");
+      const std::u32string characters = decode_utf8(rest);
       std::vector<ScriptKey> keys;
-      for (char32_t c : decode_utf8(rest)) {
+      keys.reserve(characters.size());
+      for (char32_t c : characters) {
         const auto key = key_for_text_character(c);
         if (!key) return fail("type: a character the keyboard cannot type");
         keys.push_back(*key);
