@@ -224,11 +224,11 @@ TEST(HeadlessBinary, RecordsTheFramesItSavesAsAGif) {
   for (size_t i = 0; i < pngs.size(); ++i) {
     const std::optional<DecodedPng> png = decode_png(read_file_bytes(pngs[i]), &error);
     ASSERT_TRUE(png) << error;
+    std::vector<uint32_t> table;
+    for (const png::Rgb8 c : png->palette) table.push_back(uint32_t{c.r} << 16 | c.g << 8 | c.b);
     std::vector<uint32_t> colours;
-    for (const uint8_t index : png->pixels) {
-      const png::Rgb8 c = png->palette[index];
-      colours.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
-    }
+    for (const uint8_t index : png->pixels) colours.push_back(table[index]);
+    ASSERT_EQ(gif->frames[i].colour_table, table) << pngs[i];
     ASSERT_EQ(gif->frames[i].screen, colours) << pngs[i];
   }
 }
