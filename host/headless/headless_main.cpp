@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -46,9 +47,19 @@ int main(int argc, char** argv) {
     } else if (flag == "--frames") {
       options.frames_directory = value;
     } else if (flag == "--memory") {
-      const auto [ptr, ec] =
-          std::from_chars(value.data(), value.data() + value.size(), options.free_memory);
-      if (ec != std::errc{} || ptr != value.data() + value.size()) return usage();
+      uint64_t bytes = 0;
+      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
+      if ((ec != std::errc{} && ec != std::errc::result_out_of_range) ||
+          ptr != value.data() + value.size())
+        return usage();
+      if (ec == std::errc::result_out_of_range || bytes > vpc::kConventionalMemoryBytes) {
+        std::fprintf(stderr,
+                     "headless: --memory takes at most %u bytes, the 640 KB of conventional "
+                     "memory a DOS program can be given\n",
+                     static_cast<unsigned>(vpc::kConventionalMemoryBytes));
+        return 2;
+      }
+      options.free_memory = static_cast<uint32_t>(bytes);
     } else {
       return usage();
     }
