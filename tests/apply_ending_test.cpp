@@ -2,6 +2,8 @@
 // text mode is back, and every way out leaves text mode and no hook.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -86,6 +88,55 @@ TEST(ApplyEnding, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) {
       EXPECT_EQ(w.file, expected_app_file(kShortAnswers)) << c.what << ": the whole file";
     } else if (!c.block_the_file) {
       EXPECT_FALSE(fs::exists(dir.path() / "Zed_2.APP")) << c.what;
+    }
+  }
+}
+
+// Standard output that takes nothing, failing with one errno value, and keeps what it was
+// asked to write.
+class RefusingSink : public vpc::OutputSink {
+ public:
+  explicit RefusingSink(int error) : error_(error) {}
+  size_t write(std::span<const uint8_t> bytes, int* error) override {
+    attempts.emplace_back(bytes.begin(), bytes.end());
+    *error = error_;
+    return 0;
+  }
+  std::vector<std::string> attempts;
+
+ private:
+  int error_;
+};
+
+TEST(ApplyEnding, AConsoleLineThatCannotBeWrittenEndsWithItsRuntimeError) {
+  struct Case {
+    int error;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {ENOSPC, 101},  // the device took fewer bytes
+      {EBADF, 6},     // invalid handle
+      {EPIPE, 5},     // a refusal
+      {EIO, 160},     // a write fault, a critical device error
+  };
+  for (const bool save : {false, true}) {
+    for (const Case& c : cases) {
+      TempDir dir;
+      TestHost host;
+      RefusingSink sink(c.error);
+      vpc::Machine machine(vpc::MachineConfig{.current_directory = dir.path()}, host, sink);
+      KeyFeed feed(answer_keys(kShortAnswers, {'Y', '\r', save ? 'Y' : 'N', '\r', 'q'}));
+      feed.attach(host);
+      EXPECT_EQ(machine.run(apply_main), c.status) << c.error << (save ? ", saved" : ", not saved");
+      ASSERT_EQ(sink.attempts.size(), 2u) << c.error;
+      EXPECT_EQ(sink.attempts[0], save ? "Info saved!\r\n" : "info NOT saved!\r\n");
+      char report[32];
+      std::snprintf(report, sizeof report, "Runtime error %03d at ", c.status);
+      EXPECT_EQ(sink.attempts[1].substr(0, 21), report) << c.error;
+      EXPECT_EQ(machine.vector(0x1C), vpc::Machine::kBiosIret) << c.error;
+      if (save) {
+        EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kShortAnswers));
+      }
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "host/headless/headless_runner.h"
 #include "host/programs/programs.h"
 #include "host/shared/output_sinks.h"
+#include "host/shared/process_start.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  begin_host_process();
   if (argc < 2) return usage();
   const ProgramInfo* program = find_program(argv[1]);
   if (program == nullptr) {
