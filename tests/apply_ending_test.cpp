@@ -13,6 +13,7 @@
 #include "apply/apply_main.h"
 #include "pc/machine.h"
 #include "tests/apply_test_support.h"
+#include "tests/failing_file_system.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -151,6 +152,7 @@ TEST(ApplyEnding, EveryEndingLeavesTextModeAndNoHook) {
     std::vector<int> events;
     void (*prepare)(const fs::path&);
     int status;
+    bool full_disk = false;
   };
   const std::vector<Case> cases = {
       {"saved", with({'Y', '\r', 'Y', '\r', ' '}), nullptr, 0},
@@ -159,13 +161,14 @@ TEST(ApplyEnding, EveryEndingLeavesTextModeAndNoHook) {
       {"closed on the closing screen", with({'Y', '\r', 'Y', '\r', kClose}), nullptr, 0},
       {"create refused", with({'Y', '\r', 'Y', '\r', ' '}),
        [](const fs::path& d) { fs::create_directory(d / "Zed_2.APP"); }, 5},
-      {"disk full", with({'Y', '\r', 'Y', '\r', ' '}),
-       [](const fs::path& d) { fs::create_symlink("/dev/full", d / "Zed_2.APP"); }, 101},
+      {"disk full", with({'Y', '\r', 'Y', '\r', ' '}), nullptr, 101, true},
   };
   for (const Case& c : cases) {
     TempDir dir;
     if (c.prepare != nullptr) c.prepare(dir.path());
-    TestPc pc(vpc::MachineConfig{.current_directory = dir.path()});
+    FailingFileSystem full_disk(FailingFileSystem::Call::kWrite, ENOSPC);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path(),
+                                 .file_system = c.full_disk ? &full_disk : nullptr});
     KeyFeed feed(c.events);
     feed.attach(pc.host);
     EXPECT_EQ(pc.run(apply_main), c.status) << c.what;

@@ -144,4 +144,16 @@ TEST(ProcessFaults, AFullDeviceAsStandardOutputEndsWithDiskFull) {
   ::close(full);
 }
 
+// Under a file size limit the write that reaches it takes fewer bytes: disk full, with
+// what fitted left in the file.
+TEST(ProcessFaults, TheFileSizeLimitIsADiskFull) {
+  TempDir dir;
+  const SpawnedRun run =
+      spawn_program(runner_with(dir, "apply", apply_saving(true)), limited_to(1000));
+  EXPECT_EQ(run.signal, 0) << run.output;
+  EXPECT_EQ(run.status, 101) << run.output;
+  EXPECT_EQ(run.output.substr(0, 18), "Runtime error 101 ") << run.output;
+  EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kShortAnswers).substr(0, 1000));
+}
+
 }  // namespace
