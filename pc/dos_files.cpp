@@ -4,6 +4,16 @@
 
 namespace vpc {
 
+namespace {
+
+// A full disk, a used-up quota or the file size limit: DOS takes fewer bytes than were
+// written, which is how a full disk shows there.
+bool host_disk_full(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+}  // namespace
+
 DosResult dos_failure_from_errno(int error) {
   switch (error) {
     case EROFS:
@@ -23,10 +33,6 @@ DosResult dos_failure_from_errno(int error) {
     default:
       return DosResult{false, 0, kErrorAccessDenied, false};
   }
-}
-
-bool host_disk_full(int error) {
-  return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
 DosFiles::DosFiles(std::filesystem::path current_directory, OutputSink& standard_output,

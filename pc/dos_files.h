@@ -52,8 +52,4 @@ class DosFiles {
 // The DOS error for a host errno value.
 DosResult dos_failure_from_errno(int error);
 
-// Whether a host error means the disk (or the quota, or the file size limit) is full:
-// DOS then takes fewer bytes than were written.
-bool host_disk_full(int error);
-
 }  // namespace vpc
