@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,8 +14,6 @@
 #include "tests/test_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kClosed = SpawnOptions::kClosed;
 constexpr int kCapture = SpawnOptions::kCapture;
@@ -54,11 +51,11 @@ TEST(ProcessFaults, MemoryBeyondConventionalMemoryIsRefused) {
     const char* bytes;
     bool runs;
   };
-  // Up to 640 KB runs; just above it, and the values whose paragraph arithmetic once
-  // wrapped in 32 bits, are refused before anything runs.
+  // Up to 640 KB runs; anything above, up to the values near 2^32 where a paragraph count
+  // would wrap in 32 bits and beyond, is refused before anything runs.
   const std::vector<Case> cases = {
-      {"655360", true},      {"655361", false},     {"1048576", false},
-      {"4294967279", false}, {"4294967280", false}, {"4294967295", false},
+      {"655360", true},      {"655361", false},     {"1048576", false},    {"4294967279", false},
+      {"4294967280", false}, {"4294967295", false}, {"4294967296", false},
   };
   TempDir dir;
   const std::string script = (dir.path() / "esc.txt").string();
