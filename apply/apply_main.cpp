@@ -24,6 +24,8 @@ using namespace vk;
 namespace {
 
 constexpr uint8_t kTitleColour = 200;
+// Where the console line is written, as an error report names it.
+constexpr FarPtr kConsoleLineAt{0x0000, 0x02B1};
 
 // True while the closing screen waits for its key: from then on the answers are to be
 // saved, whatever ends the wait.
@@ -38,7 +40,9 @@ void restore_machine() {
 [[noreturn]] void end_program(bool saved) {
   clear_exit_procedure();
   restore_machine();
-  dos_write_line(kStandardOutput, saved ? "Info saved!" : "info NOT saved!");
+  // A console that cannot take the line is an output error, as for any other write.
+  write_line_or_stop(kStandardOutput, saved ? "Info saved!" : "info NOT saved!", kConsoleLineAt,
+                     kConsoleLineAt);
   dos_exit(0);
 }
 

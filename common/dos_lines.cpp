@@ -20,6 +20,7 @@ DosResult dos_write_line(uint16_t handle, std::span<const uint8_t> text) {
 }
 
 uint8_t dos_error_number(const DosResult& result) {
+  if (result.disk_full) return kDiskFullError;
   const unsigned number = result.device_error ? kDeviceErrorBase + result.error : result.error;
   return static_cast<uint8_t>(number & 0xFFu);
 }

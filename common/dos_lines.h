@@ -22,8 +22,8 @@ inline DosResult dos_write_line(uint16_t handle, std::string_view text) {
 // A disk or device that took fewer bytes than were written.
 inline constexpr uint8_t kDiskFullError = 101;
 
-// The runtime error number of a refused DOS call: its DOS error code, or 150 plus the
-// device's code for a critical device error.
+// The runtime error number of a refused DOS call: its DOS error code, 150 plus the
+// device's code for a critical device error, or 101 for a disk found full at a close.
 uint8_t dos_error_number(const DosResult& result);
 
 // Writes a line and stops the program at the first failure: a refused write with its error

@@ -1,11 +1,18 @@
 #include "pc/dos_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace vpc {
+
+namespace {
+
+// A full disk, a used-up quota or the file size limit: DOS takes fewer bytes than were
+// written, which is how a full disk shows there.
+bool host_disk_full(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+}  // namespace
 
 DosResult dos_failure_from_errno(int error) {
   switch (error) {
@@ -22,19 +29,21 @@ DosResult dos_failure_from_errno(int error) {
     case ENOTDIR:
     case ENAMETOOLONG:
       return DosResult{false, 0, kErrorPathNotFound, false};
+    case ELOOP:  // a symlink at the name, which is not followed
     default:
       return DosResult{false, 0, kErrorAccessDenied, false};
   }
 }
 
-DosFiles::DosFiles(std::filesystem::path current_directory, OutputSink& standard_output)
-    : directory_(std::move(current_directory)), standard_output_(standard_output) {
+DosFiles::DosFiles(std::filesystem::path current_directory, OutputSink& standard_output,
+                   HostFileSystem& host)
+    : directory_(std::move(current_directory)), standard_output_(standard_output), host_(host) {
   host_fd_.fill(-1);
 }
 
 DosFiles::~DosFiles() {
   for (int fd : host_fd_)
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) host_.close(fd);
 }
 
 size_t DosFiles::open_files() const {
@@ -52,28 +61,44 @@ DosResult DosFiles::create(std::string_view name) {
   if (handle == kHandleCount) return DosResult{false, 0, kErrorTooManyOpenFiles, false};
 
   const std::filesystem::path path = directory_ / std::string(name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return dos_failure_from_errno(errno);
+  int fd = host_.create_new(path);
+  if (fd == -EEXIST) fd = open_for_create(path);
+  if (fd < 0) return dos_failure_from_errno(-fd);
   host_fd_[handle] = fd;
   return DosResult{true, handle, 0, false};
+}
+
+// Function 3Ch over a name that is taken: a regular file is cut to length 0 unless it is
+// read-only; a device is opened as it is.
+int DosFiles::open_for_create(const std::filesystem::path& path) {
+  const int fd = host_.open_existing(path);
+  if (fd < 0) return fd;
+  bool regular = false;
+  bool writable = false;
+  int outcome = host_.inspect(fd, &regular, &writable);
+  if (outcome == 0 && regular && !writable) outcome = -EACCES;
+  if (outcome == 0 && regular) outcome = host_.truncate(fd);
+  if (outcome == 0) return fd;
+  host_.close(fd);
+  return outcome;
 }
 
 DosResult DosFiles::write(uint16_t handle, std::span<const uint8_t> bytes) {
   if (handle == kStandardOutput) {
     int error = 0;
     const size_t taken = standard_output_.write(bytes, &error);
-    if (error != 0 && error != ENOSPC && taken == 0) return dos_failure_from_errno(error);
+    if (error != 0 && !host_disk_full(error) && taken == 0) return dos_failure_from_errno(error);
     return DosResult{true, static_cast<uint16_t>(taken), 0, false};
   }
   if (handle >= kHandleCount || host_fd_[handle] < 0)
     return DosResult{false, 0, kErrorInvalidHandle, false};
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(host_fd_[handle], bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    // A full disk (or a used-up quota) takes fewer bytes; DOS reports no error for that.
-    if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) break;
-    if (n < 0) return dos_failure_from_errno(errno);
+    const ssize_t n = host_.write(host_fd_[handle], bytes.subspan(done));
+    // A full disk (a used-up quota, the file size limit) takes fewer bytes; DOS reports
+    // no error for that, the program sees the short count.
+    if (n < 0 && host_disk_full(static_cast<int>(-n))) break;
+    if (n < 0) return dos_failure_from_errno(static_cast<int>(-n));
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -85,7 +110,11 @@ DosResult DosFiles::close(uint16_t handle) {
     return DosResult{false, 0, kErrorInvalidHandle, false};
   const int fd = host_fd_[handle];
   host_fd_[handle] = -1;
-  if (::close(fd) != 0) return dos_failure_from_errno(errno);
+  const int outcome = host_.close(fd);
+  // The host may find out only now that the bytes did not fit (a network file system,
+  // a quota): what DOS would have shown as a short write.
+  if (outcome < 0 && host_disk_full(-outcome)) return DosResult{false, 0, 0, false, true};
+  if (outcome < 0) return dos_failure_from_errno(-outcome);
   return DosResult{true, 0, 0, false};
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "pc/dos_result.h"
+#include "pc/host_file_system.h"
 
 namespace vpc {
 
@@ -19,13 +20,17 @@ class OutputSink {
 
 // DOS's file handles: 0..4 are the standard devices, files get 5 and up, twenty in all.
 // Names are plain file names in the process's current directory, which is a directory of
-// the host; a name with a drive or directory part is refused with "path not found".
+// the host; a name with a drive or directory part is refused with "path not found". A
+// symlink at the name is not followed, and a file whose mode lets nobody write it is
+// read-only: creating over either is refused with "access denied", as DOS refuses a
+// read-only file, whoever runs the program.
 class DosFiles {
  public:
   static constexpr uint16_t kStandardOutput = 1;
   static constexpr uint16_t kHandleCount = 20;
 
-  DosFiles(std::filesystem::path current_directory, OutputSink& standard_output);
+  DosFiles(std::filesystem::path current_directory, OutputSink& standard_output,
+           HostFileSystem& host = posix_file_system());
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
@@ -36,8 +41,11 @@ class DosFiles {
   size_t open_files() const;
 
  private:
+  int open_for_create(const std::filesystem::path& path);
+
   std::filesystem::path directory_;
   OutputSink& standard_output_;
+  HostFileSystem& host_;
   std::array<int, kHandleCount> host_fd_;  // -1 where the handle is free
 };
 

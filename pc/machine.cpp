@@ -26,7 +26,8 @@ constexpr uint32_t kRom = linear(kRomSegment, 0);
 Machine::Machine(const MachineConfig& config, Host& host, OutputSink& standard_output)
     : host_(host),
       config_(config),
-      files_(config.current_directory, standard_output),
+      files_(config.current_directory, standard_output,
+             config.file_system != nullptr ? *config.file_system : posix_file_system()),
       memory_(config.free_memory) {
   std::copy(assets::rom_font_8x8, assets::rom_font_8x8 + sizeof(assets::rom_font_8x8),
             rom_.begin() + kRomFontOffset);

@@ -53,6 +53,9 @@ struct MachineConfig {
   // A test aid: every port write of the main flow is followed by a timer tick, so that
   // code which must not be split by the tick handler shows whether it keeps ticks out.
   bool tick_after_each_port_write = false;
+  // The host's file calls behind DOS's files; the real ones when null. A test's double
+  // makes them fail.
+  HostFileSystem* file_system = nullptr;
 };
 
 // The virtual PC: VGA, keyboard, timer, ROM, the BIOS data area, DOS's files, memory and

@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 
 namespace vpc {
 
-MemoryArena::MemoryArena(uint32_t bytes)
-    : bytes_(new uint8_t[bytes / 16 * 16 + 16]()), paragraph_owner_(bytes / 16, false) {}
+namespace {
+
+uint32_t whole_paragraphs(uint32_t bytes) {
+  if (bytes > kConventionalMemoryBytes)
+    throw std::length_error("more free memory than a PC's 640 KB of conventional memory");
+  return bytes / 16;
+}
+
+}  // namespace
+
+MemoryArena::MemoryArena(uint32_t bytes) : paragraph_owner_(whole_paragraphs(bytes), false) {
+  // Sized from the paragraphs in size_t, so the pool is never smaller than they claim.
+  bytes_ = std::make_unique<uint8_t[]>(paragraph_owner_.size() * 16);
+}
 
 uint8_t* MemoryArena::allocate(uint32_t bytes) {
-  const uint32_t wanted = (bytes + 15) / 16;
+  // Rounded up to whole paragraphs without an addition that could wrap near 2^32.
+  const uint32_t wanted = bytes / 16 + (bytes % 16 != 0 ? 1u : 0u);
   const auto total = static_cast<uint32_t>(paragraph_owner_.size());
   uint32_t run = 0;
   for (uint32_t p = 0; p < total; ++p) {

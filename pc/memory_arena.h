@@ -5,8 +5,12 @@
 
 namespace vpc {
 
+// All of a PC's conventional memory, 640 KB: no real-mode program was ever given more.
+inline constexpr uint32_t kConventionalMemoryBytes = 640 * 1024;
+
 // The conventional memory that DOS hands out to a program (function 48h allocate,
-// 49h release), in 16-byte paragraphs, first fit. Its size is the machine's free memory.
+// 49h release), in 16-byte paragraphs, first fit. Its size is the machine's free memory,
+// at most kConventionalMemoryBytes (more throws std::length_error).
 class MemoryArena {
  public:
   explicit MemoryArena(uint32_t bytes);

@@ -2,6 +2,8 @@
 // text mode is back, and every way out leaves text mode and no hook.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -11,6 +13,7 @@
 #include "apply/apply_main.h"
 #include "pc/machine.h"
 #include "tests/apply_test_support.h"
+#include "tests/failing_file_system.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -90,6 +93,55 @@ TEST(ApplyEnding, TheConsoleLineComesAfterTheHookIsOutAndTextModeIsBack) {
   }
 }
 
+// Standard output that takes nothing, failing with one errno value, and keeps what it was
+// asked to write.
+class RefusingSink : public vpc::OutputSink {
+ public:
+  explicit RefusingSink(int error) : error_(error) {}
+  size_t write(std::span<const uint8_t> bytes, int* error) override {
+    attempts.emplace_back(bytes.begin(), bytes.end());
+    *error = error_;
+    return 0;
+  }
+  std::vector<std::string> attempts;
+
+ private:
+  int error_;
+};
+
+TEST(ApplyEnding, AConsoleLineThatCannotBeWrittenEndsWithItsRuntimeError) {
+  struct Case {
+    int error;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {ENOSPC, 101},  // the device took fewer bytes
+      {EBADF, 6},     // invalid handle
+      {EPIPE, 5},     // a refusal
+      {EIO, 160},     // a write fault, a critical device error
+  };
+  for (const bool save : {false, true}) {
+    for (const Case& c : cases) {
+      TempDir dir;
+      TestHost host;
+      RefusingSink sink(c.error);
+      vpc::Machine machine(vpc::MachineConfig{.current_directory = dir.path()}, host, sink);
+      KeyFeed feed(answer_keys(kShortAnswers, {'Y', '\r', save ? 'Y' : 'N', '\r', 'q'}));
+      feed.attach(host);
+      EXPECT_EQ(machine.run(apply_main), c.status) << c.error << (save ? ", saved" : ", not saved");
+      ASSERT_EQ(sink.attempts.size(), 2u) << c.error;
+      EXPECT_EQ(sink.attempts[0], save ? "Info saved!\r\n" : "info NOT saved!\r\n");
+      char report[32];
+      std::snprintf(report, sizeof report, "Runtime error %03d at ", c.status);
+      EXPECT_EQ(sink.attempts[1].substr(0, 21), report) << c.error;
+      EXPECT_EQ(machine.vector(0x1C), vpc::Machine::kBiosIret) << c.error;
+      if (save) {
+        EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kShortAnswers));
+      }
+    }
+  }
+}
+
 // Fed one key (or the close button) at each wait, to see the state each ending leaves the
 // machine in.
 TEST(ApplyEnding, EveryEndingLeavesTextModeAndNoHook) {
@@ -100,6 +152,7 @@ TEST(ApplyEnding, EveryEndingLeavesTextModeAndNoHook) {
     std::vector<int> events;
     void (*prepare)(const fs::path&);
     int status;
+    bool full_disk = false;
   };
   const std::vector<Case> cases = {
       {"saved", with({'Y', '\r', 'Y', '\r', ' '}), nullptr, 0},
@@ -108,13 +161,14 @@ TEST(ApplyEnding, EveryEndingLeavesTextModeAndNoHook) {
       {"closed on the closing screen", with({'Y', '\r', 'Y', '\r', kClose}), nullptr, 0},
       {"create refused", with({'Y', '\r', 'Y', '\r', ' '}),
        [](const fs::path& d) { fs::create_directory(d / "Zed_2.APP"); }, 5},
-      {"disk full", with({'Y', '\r', 'Y', '\r', ' '}),
-       [](const fs::path& d) { fs::create_symlink("/dev/full", d / "Zed_2.APP"); }, 101},
+      {"disk full", with({'Y', '\r', 'Y', '\r', ' '}), nullptr, 101, true},
   };
   for (const Case& c : cases) {
     TempDir dir;
     if (c.prepare != nullptr) c.prepare(dir.path());
-    TestPc pc(vpc::MachineConfig{.current_directory = dir.path()});
+    FailingFileSystem full_disk(FailingFileSystem::Call::kWrite, ENOSPC);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path(),
+                                 .file_system = c.full_disk ? &full_disk : nullptr});
     KeyFeed feed(c.events);
     feed.attach(pc.host);
     EXPECT_EQ(pc.run(apply_main), c.status) << c.what;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "apply/application_file.h"
 #include "common/fatal_error.h"
 #include "tests/apply_test_support.h"
+#include "tests/failing_file_system.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -160,12 +163,31 @@ TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
        report("003", kCreateErrorAt)},
       {"every handle in use", [](const std::filesystem::path& d) { return d; }, 15, 4,
        report("004", kCreateErrorAt)},
-      {"a full disk",
+      // DOS has no symlinks: one at the name is not followed, wherever it points.
+      {"a dangling symlink at the name",
        [](const std::filesystem::path& d) {
-         std::filesystem::create_symlink("/dev/full", d / "blue_sky.APP");
+         std::filesystem::create_directory(d / "elsewhere");
+         std::filesystem::create_symlink(d / "elsewhere" / "made.txt", d / "blue_sky.APP");
          return d;
        },
-       0, 101, report("101", kDiskFullAt)},
+       0, 5, report("005", kCreateErrorAt)},
+      {"a symlink at the name to a file",
+       [](const std::filesystem::path& d) {
+         std::ofstream(d / "kept.txt") << "kept";
+         std::filesystem::create_symlink("kept.txt", d / "blue_sky.APP");
+         return d;
+       },
+       0, 5, report("005", kCreateErrorAt)},
+      // A file whose mode lets nobody write is read-only, for root too.
+      {"a read-only file",
+       [](const std::filesystem::path& d) {
+         std::ofstream(d / "blue_sky.APP") << "kept";
+         std::filesystem::permissions(d / "blue_sky.APP", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+         return d;
+       },
+       0, 5, report("005", kCreateErrorAt)},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -180,7 +202,109 @@ TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
     EXPECT_EQ(status, c.status) << c.what;
     EXPECT_EQ(pc.output.text(), c.output) << c.what;
     EXPECT_TRUE(exit_procedure_ran) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere" / "made.txt")) << c.what;
+    if (std::filesystem::exists(dir.path() / "kept.txt")) {
+      EXPECT_EQ(dir.read("kept.txt"), "kept") << c.what;
+    }
+    if (std::filesystem::is_regular_file(dir.path() / "blue_sky.APP") &&
+        !std::filesystem::is_symlink(dir.path() / "blue_sky.APP")) {
+      EXPECT_EQ(dir.read("blue_sky.APP"), "kept") << c.what;
+    }
   }
+}
+
+// Every host failure the writer can meet, at each call, as a run shows it: the runtime
+// error, the place it names, and what stays in the file.
+TEST(ApplyApplicationFile, EachHostFailureEndsWithItsDosError) {
+  using Call = FailingFileSystem::Call;
+  struct Case {
+    Call call;
+    int error;
+    size_t bytes_before = 0;  // for a write: what the disk takes before it fails
+    const char* number = "";
+    FarPtr at{};
+    bool file_there = true;
+  };
+  const std::vector<Case> cases = {
+      {Call::kCreateNew, ENOENT, 0, "003", kCreateErrorAt, false},
+      {Call::kCreateNew, ENOTDIR, 0, "003", kCreateErrorAt, false},
+      {Call::kCreateNew, ENAMETOOLONG, 0, "003", kCreateErrorAt, false},
+      {Call::kCreateNew, EMFILE, 0, "004", kCreateErrorAt, false},
+      {Call::kCreateNew, ENFILE, 0, "004", kCreateErrorAt, false},
+      {Call::kCreateNew, EACCES, 0, "005", kCreateErrorAt, false},
+      {Call::kCreateNew, ENOSPC, 0, "005", kCreateErrorAt, false},  // a full directory
+      {Call::kCreateNew, EROFS, 0, "150", kCreateErrorAt, false},
+      {Call::kCreateNew, EIO, 0, "160", kCreateErrorAt, false},
+      {Call::kWrite, ENOSPC, 0, "101", kDiskFullAt},
+      {Call::kWrite, ENOSPC, 1000, "101", kDiskFullAt},
+      {Call::kWrite, EDQUOT, 500, "101", kDiskFullAt},
+      {Call::kWrite, EFBIG, 1000, "101", kDiskFullAt},
+      {Call::kWrite, EFBIG, 0, "101", kDiskFullAt},
+      {Call::kWrite, EIO, 700, "160", kWriteErrorAt},
+      {Call::kWrite, EROFS, 0, "150", kWriteErrorAt},
+      {Call::kWrite, EBADF, 0, "006", kWriteErrorAt},
+      {Call::kWrite, EPERM, 0, "005", kWriteErrorAt},
+      {Call::kClose, ENOSPC, 0, "101", kCloseErrorAt},
+      {Call::kClose, EDQUOT, 0, "101", kCloseErrorAt},
+      {Call::kClose, EIO, 0, "160", kCloseErrorAt},
+      {Call::kClose, EINTR, 0, "005", kCloseErrorAt},
+  };
+  const std::string whole = expected_app_file(kSample);
+  for (const Case& c : cases) {
+    TempDir dir;
+    FailingFileSystem disk(c.call, c.error, c.bytes_before);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path(), .file_system = &disk});
+    const int status = pc.run([] { write_application_file(sample_answers()); });
+    const std::string what = std::string(std::strerror(c.error)) + " at call " +
+                             std::to_string(static_cast<int>(c.call)) + " after " +
+                             std::to_string(c.bytes_before);
+    EXPECT_EQ(status, std::stoi(c.number)) << what;
+    EXPECT_EQ(disk.open_descriptors(), c.call == Call::kClose ? 0 : static_cast<int>(c.file_there))
+        << what << ": the file stays open after a stop, and only then";
+    EXPECT_EQ(pc.output.text(), report(c.number, c.at)) << what;
+    ASSERT_EQ(std::filesystem::exists(dir.path() / "blue_sky.APP"), c.file_there) << what;
+    if (!c.file_there) continue;
+    const size_t kept = c.call == Call::kWrite ? c.bytes_before : whole.size();
+    EXPECT_EQ(dir.read("blue_sky.APP"), whole.substr(0, kept)) << what << ": what reached the disk";
+  }
+}
+
+// Creating over a name that is taken, where the host's calls then fail.
+TEST(ApplyApplicationFile, AnExistingFileThatCannotBeReopenedOrCutIsRefused) {
+  using Call = FailingFileSystem::Call;
+  struct Case {
+    Call call;
+    int error;
+    const char* number;
+  };
+  const std::vector<Case> cases = {
+      {Call::kOpenExisting, EACCES, "005"}, {Call::kOpenExisting, ELOOP, "005"},
+      {Call::kOpenExisting, EIO, "160"},    {Call::kInspect, EIO, "160"},
+      {Call::kTruncate, EPERM, "005"},      {Call::kTruncate, EROFS, "150"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::ofstream(dir.path() / "blue_sky.APP") << "kept";
+    FailingFileSystem disk(c.call, c.error);
+    TestPc pc(vpc::MachineConfig{.current_directory = dir.path(), .file_system = &disk});
+    EXPECT_EQ(pc.run([] { write_application_file(sample_answers()); }), std::stoi(c.number))
+        << std::strerror(c.error);
+    EXPECT_EQ(pc.output.text(), report(c.number, kCreateErrorAt)) << std::strerror(c.error);
+    EXPECT_EQ(dir.read("blue_sky.APP"), "kept") << std::strerror(c.error);
+    EXPECT_EQ(pc.machine->files().open_files(), 0u) << std::strerror(c.error);
+    EXPECT_EQ(disk.open_descriptors(), 0) << std::strerror(c.error) << ": a host file left open";
+  }
+}
+
+// A real disk with no room left: the file is made, takes no byte, and the first line's
+// short write is the disk full error.
+TEST(ApplyApplicationFile, AFullDiskIsDiskFull) {
+  FullFileSystem full;
+  if (!full.mounted()) GTEST_SKIP() << full.why_not();
+  TestPc pc(vpc::MachineConfig{.current_directory = full.path()});
+  EXPECT_EQ(pc.run([] { write_application_file(sample_answers()); }), 101);
+  EXPECT_EQ(pc.output.text(), report("101", kDiskFullAt));
+  EXPECT_EQ(std::filesystem::file_size(full.path() / "blue_sky.APP"), 0u);
 }
 
 TEST(ApplyApplicationFile, EachErrorSiteHasItsOwnLocation) {

@@ -2,6 +2,7 @@
 // ends, and what the window's close button does at each stage.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "apply/apply_main.h"
 #include "pc/machine.h"
 #include "tests/apply_test_support.h"
+#include "tests/failing_file_system.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -159,36 +161,38 @@ TEST(ApplyProgram, ClosingTheWindowSavesOnlyOnTheClosingScreen) {
   }
 }
 
-TEST(ApplyProgram, AFileThatCannotBeWrittenEndsWithARuntimeError) {
-  struct Case {
-    const char* what;
-    void (*prepare)(const fs::path&);
-    int status;
-    std::string report;
-  };
-  const std::vector<Case> cases = {
-      {"a directory named Zed_2.APP",
-       [](const fs::path& d) { fs::create_directory(d / "Zed_2.APP"); }, 5,
-       "Runtime error 005 at "},
-      {"a disk that is full",
-       [](const fs::path& d) { fs::create_symlink("/dev/full", d / "Zed_2.APP"); }, 101,
-       "Runtime error 101 at "},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    c.prepare(dir.path());
-    const HeadlessRun run =
-        run_in(dir, type_answers(kFirstAnswers) + answer("Y") + answer("Y") + "key Enter\n");
-    EXPECT_EQ(run.result.status, c.status) << c.what;
-    // "Runtime error NNN at SSSS:OOOO." and CR LF, and nothing else.
-    ASSERT_EQ(run.output.size(), c.report.size() + 12) << c.what << ": " << run.output;
-    EXPECT_EQ(run.output.substr(0, c.report.size()), c.report) << c.what;
-    const std::string location = run.output.substr(c.report.size(), 9);
-    EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
-    EXPECT_EQ(location[4], ':') << location;
-    EXPECT_EQ(run.output.substr(c.report.size() + 9), ".\r\n") << c.what;
-    EXPECT_EQ(run.result.tick_vector, vpc::Machine::kBiosIret) << c.what;
-  }
+// "Runtime error NNN at SSSS:OOOO." and CR LF, and nothing else, with the tick hook out.
+void expect_only_the_report(const HeadlessRun& run, int status, const std::string& what) {
+  char start[32];
+  std::snprintf(start, sizeof start, "Runtime error %03d at ", status);
+  const std::string report = start;
+  EXPECT_EQ(run.result.status, status) << what;
+  ASSERT_EQ(run.output.size(), report.size() + 12) << what << ": " << run.output;
+  EXPECT_EQ(run.output.substr(0, report.size()), report) << what;
+  const std::string location = run.output.substr(report.size(), 9);
+  EXPECT_EQ(location.find_first_not_of("0123456789ABCDEF:"), std::string::npos) << location;
+  EXPECT_EQ(location[4], ':') << location;
+  EXPECT_EQ(run.output.substr(report.size() + 9), ".\r\n") << what;
+  EXPECT_EQ(run.result.tick_vector, vpc::Machine::kBiosIret) << what;
+}
+
+// The form filled in and saved. (A function: the answers are another file's globals.)
+std::string saving() {
+  return type_answers(kFirstAnswers) + answer("Y") + answer("Y") + "key Enter\n";
+}
+
+TEST(ApplyProgram, AFileThatCannotBeCreatedEndsWithARuntimeError) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "Zed_2.APP");
+  expect_only_the_report(run_in(dir, saving()), 5, "a directory named Zed_2.APP");
+}
+
+TEST(ApplyProgram, AFullDiskEndsWithARuntimeError) {
+  FullFileSystem full;
+  if (!full.mounted()) GTEST_SKIP() << full.why_not();
+  expect_only_the_report(run_script(apply_main, saving(), headless_in(full.path())), 101,
+                         "a disk that is full");
+  EXPECT_EQ(fs::file_size(full.path() / "Zed_2.APP"), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,16 @@ TEST(MemoryArena, GivesParagraphsFirstFitAndRefusesWhatDoesNotFit) {
   EXPECT_FALSE(arena.release(b)) << "a block is released once";
   EXPECT_EQ(arena.allocate(5088), b) << "first fit reuses the freed run";
   EXPECT_EQ(arena.blocks_in_use(), 3u);
+}
+
+TEST(MemoryArena, HoldsAtMostAPcsConventionalMemory) {
+  vpc::MemoryArena whole(vpc::kConventionalMemoryBytes);
+  uint8_t* all = whole.allocate(vpc::kConventionalMemoryBytes);
+  ASSERT_NE(all, nullptr) << "all 640 KB in one block";
+  std::fill(all, all + vpc::kConventionalMemoryBytes, uint8_t{0xAA});
+  EXPECT_EQ(whole.allocate(1), nullptr);
+  for (const uint32_t bytes : {vpc::kConventionalMemoryBytes + 1, 0xFFFFFFF0u, 0xFFFFFFFFu})
+    EXPECT_THROW(vpc::MemoryArena{bytes}, std::length_error) << bytes;
 }
 
 // A host that only counts the program's waits.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "host/headless/script_file.h"
 #include "host/programs/programs.h"
 #include "host/shared/output_sinks.h"
+#include "host/shared/process_start.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  begin_host_process();
   if (argc < 2) return usage();
   const ProgramInfo* program = find_program(argv[1]);
   if (program == nullptr) {
@@ -57,9 +60,19 @@ int main(int argc, char** argv) {
       }
       record_path = value;
     } else if (flag == "--memory") {
-      const auto [ptr, ec] =
-          std::from_chars(value.data(), value.data() + value.size(), options.free_memory);
-      if (ec != std::errc{} || ptr != value.data() + value.size()) return usage();
+      uint64_t bytes = 0;
+      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
+      if ((ec != std::errc{} && ec != std::errc::result_out_of_range) ||
+          ptr != value.data() + value.size())
+        return usage();
+      if (ec == std::errc::result_out_of_range || bytes > vpc::kConventionalMemoryBytes) {
+        std::fprintf(stderr,
+                     "headless: --memory takes at most %u bytes, the 640 KB of conventional "
+                     "memory a DOS program can be given\n",
+                     static_cast<unsigned>(vpc::kConventionalMemoryBytes));
+        return 2;
+      }
+      options.free_memory = static_cast<uint32_t>(bytes);
     } else {
       return usage();
     }

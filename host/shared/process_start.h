@@ -1,0 +1,12 @@
+#pragma once
+
+// What every native host's main does first, before anything opens a file:
+// - descriptors 0, 1 and 2 are made open, on /dev/null where they were closed, so that
+//   nothing opened later (the X connection, a PNG, the .APP file) takes their place and
+//   receives the program's console output;
+// - SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe or past the file
+//   size limit fails with its error (EPIPE, EFBIG) and is reported as DOS would report it,
+//   instead of killing the process.
+// Ends the process with status 71 when /dev/null cannot be opened, since nothing could
+// then keep the console off other files.
+void begin_host_process();

@@ -1,0 +1,156 @@
+// The headless runner as a process: what it refuses on its command line, and how it
+// behaves when its standard descriptors are closed, a pipe, a full device or limited.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/apply_test_support.h"
+#include "tests/spawned_process.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int kClosed = SpawnOptions::kClosed;
+constexpr int kCapture = SpawnOptions::kCapture;
+constexpr int kInherit = SpawnOptions::kInherit;
+
+SpawnOptions limited_to(rlim_t file_size) {
+  SpawnOptions options;
+  options.file_size_limit = file_size;
+  return options;
+}
+
+SpawnOptions with_descriptors(std::array<int, 3> descriptors) {
+  SpawnOptions options;
+  options.descriptors = descriptors;
+  return options;
+}
+
+// A script in `dir` for the headless runner, and the arguments that run `program` with it
+// in `dir`.
+std::vector<std::string> runner_with(const TempDir& dir, const char* program,
+                                     const std::string& script) {
+  const std::string path = (dir.path() / "script.txt").string();
+  std::ofstream(path) << script;
+  return {VORKELAN_HEADLESS, program, "--script", path, "--dir", dir.path().string()};
+}
+
+// The form filled in and saved, or left without a file.
+std::string apply_saving(bool save) {
+  return type_answers(kShortAnswers) + "type Y\nkey Enter\ntype " + (save ? "Y" : "N") +
+         "\nkey Enter\n" + (save ? "wait 3\nkey q\n" : "");
+}
+
+TEST(ProcessFaults, MemoryBeyondConventionalMemoryIsRefused) {
+  struct Case {
+    const char* bytes;
+    bool runs;
+  };
+  // Up to 640 KB runs; anything above, up to the values near 2^32 where a paragraph count
+  // would wrap in 32 bits and beyond, is refused before anything runs.
+  const std::vector<Case> cases = {
+      {"655360", true},      {"655361", false},     {"1048576", false},    {"4294967279", false},
+      {"4294967280", false}, {"4294967295", false}, {"4294967296", false},
+  };
+  TempDir dir;
+  const std::string script = (dir.path() / "esc.txt").string();
+  std::ofstream(script) << "wait 2\nkey Esc\n";
+  for (const Case& c : cases) {
+    const SpawnedRun run =
+        spawn_program({VORKELAN_HEADLESS, "info", "--script", script, "--memory", c.bytes}, {});
+    EXPECT_EQ(run.signal, 0) << c.bytes;
+    if (c.runs) {
+      EXPECT_EQ(run.status, 0) << c.bytes << ": " << run.output;
+    } else {
+      EXPECT_EQ(run.status, 2) << c.bytes << ": " << run.output;
+      EXPECT_NE(run.output.find("at most 655360"), std::string::npos)
+          << c.bytes << ": " << run.output;
+      EXPECT_EQ(run.output.find("vorkelan"), std::string::npos) << c.bytes << ": the program ran";
+    }
+  }
+}
+
+TEST(ProcessFaults, ClosedStandardDescriptorsTakeNoFilesPlace) {
+  struct Case {
+    const char* what;
+    std::array<int, 3> descriptors;
+  };
+  const std::vector<Case> cases = {
+      {"standard output closed", {kInherit, kClosed, kCapture}},
+      {"all three closed", {kClosed, kClosed, kClosed}},
+  };
+  for (const Case& c : cases) {
+    {
+      TempDir dir;
+      const SpawnedRun run = spawn_program(runner_with(dir, "info", "wait 2\nkey Esc\n"),
+                                           with_descriptors(c.descriptors));
+      EXPECT_EQ(run.status, 0) << c.what << ", info: " << run.output;
+    }
+    TempDir dir;
+    const SpawnedRun run = spawn_program(runner_with(dir, "apply", apply_saving(true)),
+                                         with_descriptors(c.descriptors));
+    EXPECT_EQ(run.status, 0) << c.what << ", apply: " << run.output;
+    EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kShortAnswers)) << c.what;
+  }
+}
+
+// A pipe whose reader has gone: the console line fails as output does, with the error's
+// runtime error, and no signal ends the program.
+TEST(ProcessFaults, APipeWithNoReaderIsAnOutputError) {
+  struct Case {
+    const char* program;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"info", "wait 2\nkey Esc\n"},
+      {"apply", apply_saving(false)},
+      {"apply", apply_saving(true)},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const SpawnedRun run = spawn_program(runner_with(dir, c.program, c.script),
+                                         with_descriptors({kInherit, ends[1], kCapture}));
+    ::close(ends[1]);
+    EXPECT_EQ(run.signal, 0) << c.program << ": " << run.output;
+    EXPECT_EQ(run.status, 5) << c.program << ": " << run.output;
+  }
+}
+
+// A full device takes fewer bytes: the console line ends the program with 101.
+TEST(ProcessFaults, AFullDeviceAsStandardOutputEndsWithDiskFull) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here";
+  for (const bool save : {false, true}) {
+    TempDir dir;
+    const SpawnedRun run = spawn_program(runner_with(dir, "apply", apply_saving(save)),
+                                         with_descriptors({kInherit, full, kCapture}));
+    EXPECT_EQ(run.status, 101) << save << ": " << run.output;
+  }
+  TempDir dir;
+  const SpawnedRun run = spawn_program(runner_with(dir, "info", "wait 2\nkey Esc\n"),
+                                       with_descriptors({kInherit, full, kCapture}));
+  EXPECT_EQ(run.status, 101) << run.output;
+  ::close(full);
+}
+
+// Under a file size limit the write that reaches it takes fewer bytes: disk full, with
+// what fitted left in the file.
+TEST(ProcessFaults, TheFileSizeLimitIsADiskFull) {
+  TempDir dir;
+  const SpawnedRun run =
+      spawn_program(runner_with(dir, "apply", apply_saving(true)), limited_to(1000));
+  EXPECT_EQ(run.signal, 0) << run.output;
+  EXPECT_EQ(run.status, 101) << run.output;
+  EXPECT_EQ(run.output.substr(0, 18), "Runtime error 101 ") << run.output;
+  EXPECT_EQ(dir.read("Zed_2.APP"), expected_app_file(kShortAnswers).substr(0, 1000));
+}
+
+}  // namespace
