@@ -1,6 +1,8 @@
 #include "apply/apply_main.h"
-#include "host/window/sdl_window.h"
+#include "host/window/window_program.h"
 
-int main() {
-  return run_in_window("apply", apply::apply_main);
+int main(int argc, char** argv) {
+  return window_main(
+      argc, argv,
+      {"apply", "The Vorkelan application form of 1998, in a window.", apply::apply_main});
 }

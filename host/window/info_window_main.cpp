@@ -1,6 +1,8 @@
-#include "host/window/sdl_window.h"
+#include "host/window/window_program.h"
 #include "info/info_main.h"
 
-int main() {
-  return run_in_window("info", info::info_main);
+int main(int argc, char** argv) {
+  return window_main(
+      argc, argv,
+      {"info", "The Vorkelan information viewer of 1998, in a window.", info::info_main});
 }
