@@ -74,22 +74,26 @@ TEST(WindowCommandLine, HelpVersionAndRefusals) {
   return window;
 }
 
-// A hangup and a lost display are each a close of the window: on apply's closing screen
-// the close is the awaited key, and the answers are saved; on the form it leaves without
-// a file.
-TEST(WindowUnderXvfb, HangupAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
+// A signal to end and a lost display are each a close of the window: on apply's closing
+// screen the close is the awaited key, and the answers are saved; on the form it leaves
+// without a file.
+TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
+  constexpr int kLoseDisplay = 0;
   struct Case {
     const char* what;
     std::string keys;
-    bool lose_display;  // else SIGHUP
+    int signal;  // or kLoseDisplay
     const char* console;
     bool saved;
   };
   const Case cases[] = {
-      {"SIGHUP on the closing screen", kFormToClosingScreen, false, "Info saved!\r\n", true},
-      {"display lost on the closing screen", kFormToClosingScreen, true, "Info saved!\r\n", true},
-      {"SIGHUP on the form", "a1\nb\n", false, "info NOT saved!\r\n", false},
-      {"display lost on the form", "a1\nb\n", true, "info NOT saved!\r\n", false},
+      {"SIGHUP on the closing screen", kFormToClosingScreen, SIGHUP, "Info saved!\r\n", true},
+      {"SIGTERM on the closing screen", kFormToClosingScreen, SIGTERM, "Info saved!\r\n", true},
+      {"SIGINT on the closing screen", kFormToClosingScreen, SIGINT, "Info saved!\r\n", true},
+      {"display lost on the closing screen", kFormToClosingScreen, kLoseDisplay, "Info saved!\r\n",
+       true},
+      {"SIGHUP on the form", "a1\nb\n", SIGHUP, "info NOT saved!\r\n", false},
+      {"display lost on the form", "a1\nb\n", kLoseDisplay, "info NOT saved!\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,13 +102,13 @@ TEST(WindowUnderXvfb, HangupAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
     StartedProgram program(VORKELAN_APPLY, {}, server.name(), directory.path());
     if (shown_window(server, program) == 0) continue;
     server.type(c.keys);
-    std::this_thread::sleep_for(500ms);  // the program takes the last key and draws
+    std::this_thread::sleep_for(1s);  // the program takes the last key and draws
     ASSERT_FALSE(std::filesystem::exists(directory.path() / "a1.APP"))
         << "the file comes only after the closing screen's key";
-    if (c.lose_display) {
+    if (c.signal == kLoseDisplay) {
       server.kill();
     } else {
-      program.signal(SIGHUP);
+      program.signal(c.signal);
     }
     EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
     EXPECT_EQ(program.standard_output(), c.console);
@@ -112,7 +116,7 @@ TEST(WindowUnderXvfb, HangupAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
     if (c.saved) {
       EXPECT_EQ(count_lines(directory.read("a1.APP")), 27);
     }
-    if (c.lose_display) {
+    if (c.signal == kLoseDisplay) {
       EXPECT_NE(program.standard_error().find("the display was lost"), std::string::npos)
           << program.standard_error();
     }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -14,15 +15,17 @@
 
 namespace {
 
-volatile std::sig_atomic_t hangup_seen = 0;
-int hangup_pipe[2] = {-1, -1};  // the handler writes to [1]; the wait reads [0]
-struct sigaction previous_hangup_action {};
+constexpr int kCloseSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
-void on_hangup(int) {
+volatile std::sig_atomic_t close_signal_seen = 0;
+int signal_pipe[2] = {-1, -1};  // the handler writes to [1]; the wait reads [0]
+struct sigaction previous_actions[std::size(kCloseSignals)]{};
+
+void on_close_signal(int) {
   const int saved = errno;
-  hangup_seen = 1;
+  close_signal_seen = 1;
   const char byte = 0;
-  (void)!write(hangup_pipe[1], &byte, 1);  // a full pipe already wakes the wait
+  (void)!write(signal_pipe[1], &byte, 1);  // a full pipe already wakes the wait
   errno = saved;
 }
 
@@ -41,40 +44,42 @@ int x_connection_of(SDL_Window* window) {
 }  // namespace
 
 EventWait::EventWait(SDL_Window* window) : x_connection_(x_connection_of(window)) {
-  hangup_seen = 0;
-  if (pipe2(hangup_pipe, O_CLOEXEC | O_NONBLOCK) != 0) hangup_pipe[0] = hangup_pipe[1] = -1;
+  close_signal_seen = 0;
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
   struct sigaction action {};
-  action.sa_handler = on_hangup;
+  action.sa_handler = on_close_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &action, &previous_hangup_action);
+  for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+    sigaction(kCloseSignals[i], &action, &previous_actions[i]);
 }
 
 EventWait::~EventWait() {
-  sigaction(SIGHUP, &previous_hangup_action, nullptr);
-  for (int& fd : hangup_pipe) {
+  for (size_t i = 0; i < std::size(kCloseSignals); ++i)
+    sigaction(kCloseSignals[i], &previous_actions[i], nullptr);
+  for (int& fd : signal_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
 }
 
-bool EventWait::hung_up() const {
-  return hangup_seen != 0;
+bool EventWait::close_signalled() const {
+  return close_signal_seen != 0;
 }
 
 bool EventWait::next(SDL_Event* event, int timeout_ms) {
-  if (x_connection_ < 0 || hangup_pipe[0] < 0) {
-    return !hung_up() && SDL_WaitEventTimeout(event, timeout_ms) != 0;
+  if (x_connection_ < 0 || signal_pipe[0] < 0) {
+    return !close_signalled() && SDL_WaitEventTimeout(event, timeout_ms) != 0;
   }
   // SDL's look reads whatever X has sent into its queue and sends what is buffered, so
   // that the poll after it misses nothing.
   if (SDL_PollEvent(event) != 0) return true;
-  if (hung_up()) return false;
-  pollfd sources[2] = {{x_connection_, POLLIN, 0}, {hangup_pipe[0], POLLIN, 0}};
+  if (close_signalled()) return false;
+  pollfd sources[2] = {{x_connection_, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
   poll(sources, 2, timeout_ms);
   char drained[16];
-  while (read(hangup_pipe[0], drained, sizeof drained) > 0) {
+  while (read(signal_pipe[0], drained, sizeof drained) > 0) {
   }
-  if (hung_up()) return false;
+  if (close_signalled()) return false;
   return SDL_PollEvent(event) != 0;
 }

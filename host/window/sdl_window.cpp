@@ -45,7 +45,7 @@ class WindowHost : public vpc::Host {
       handle(event, machine);
       while (SDL_PollEvent(&event) != 0 && !display_lost()) handle(event, machine);
     }
-    if (events_.hung_up()) close(machine);
+    if (events_.close_signalled()) close(machine);
     if (display_lost()) close_for_lost_display(machine);
     pass_time(machine);
   }
