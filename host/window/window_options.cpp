@@ -28,7 +28,7 @@ std::string window_help(const std::string& name, const std::string& what) {
          "\n"
          "\n"
          "  --fullscreen  start in full screen\n"
-         "  --help        show this help and leave\n"
+         "  -h, --help    show this help and leave\n"
          "  --version     show the version and leave\n"
          "\n"
          "In the window, Alt+Enter toggles full screen. Closing the window ends the\n"
