@@ -1,8 +1,10 @@
 #include "apply/apply_main.h"
 #include "host/shared/process_start.h"
-#include "host/window/sdl_window.h"
+#include "host/window/window_program.h"
 
-int main() {
+int main(int argc, char** argv) {
   begin_host_process();
-  return run_in_window("apply", apply::apply_main);
+  return window_main(
+      argc, argv,
+      {"apply", "The Vorkelan application form of 1998, in a window.", apply::apply_main});
 }

@@ -1,8 +1,10 @@
 #include "host/shared/process_start.h"
-#include "host/window/sdl_window.h"
+#include "host/window/window_program.h"
 #include "info/info_main.h"
 
-int main() {
+int main(int argc, char** argv) {
   begin_host_process();
-  return run_in_window("info", info::info_main);
+  return window_main(
+      argc, argv,
+      {"info", "The Vorkelan information viewer of 1998, in a window.", info::info_main});
 }

@@ -41,6 +41,7 @@ class Display {
   // Takes the window off the screen at once; nothing is drawn after.
   void hide();
   bool hidden() const { return hidden_; }
+  SDL_Window* window() const { return window_; }
 
  private:
   bool ensure_picture_texture(int width, int height);

@@ -7,12 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "host/shared/keyboard_input.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/present_throttle.h"
 #include "host/shared/tick_schedule.h"
+#include "host/window/display_loss.h"
+#include "host/window/event_wait.h"
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
@@ -23,23 +27,26 @@ namespace {
 // The machine's host in a window. All of its work happens in idle(), on the program's
 // stack, whenever the program waits: time passes there, the picture is shown, and the
 // window's events arrive. Between two events or deadlines it sleeps in
-// SDL_WaitEventTimeout.
+// EventWait::next.
 class WindowHost : public vpc::Host {
  public:
   // With trace_latency, each key press that changes the picture reports on standard error
   // how long it took from the key's arrival to the end of the present that shows it.
-  WindowHost(Display& display, bool trace_latency)
-      : display_(display), trace_latency_(trace_latency) {}
+  WindowHost(Display& display, EventWait& events, const char* title, bool trace_latency)
+      : display_(display), events_(events), title_(title), trace_latency_(trace_latency) {}
 
   void idle(vpc::Machine& machine) override {
+    if (display_lost()) return idle_without_display(machine);
     pass_time(machine);
     refresh(machine);
     const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+    if (events_.next(&event, timeout) && !display_lost()) {
       handle(event, machine);
-      while (SDL_PollEvent(&event) != 0) handle(event, machine);
+      while (SDL_PollEvent(&event) != 0 && !display_lost()) handle(event, machine);
     }
+    if (events_.close_signalled()) close(machine);
+    if (display_lost()) close_for_lost_display(machine);
     pass_time(machine);
   }
 
@@ -157,16 +164,40 @@ class WindowHost : public vpc::Host {
                  key_queued_ms_);
   }
 
+  // The display went away: the window closes as with its close button, and the program
+  // runs on to its end in real time, with nothing more to show or to read.
+  void close_for_lost_display(vpc::Machine& machine) {
+    if (!lost_display_noted_) {
+      lost_display_noted_ = true;
+      std::fprintf(stderr, "%s: the display was lost; closing the window\n", title_);
+    }
+    close(machine);
+  }
+
+  void idle_without_display(vpc::Machine& machine) {
+    close_for_lost_display(machine);
+    pass_time(machine);
+    vpc::Time deadline = ticks_.next();
+    if (const auto repeat = machine.keyboard().next_repeat())
+      deadline = std::min(deadline, *repeat);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(wait_milliseconds(clock_.now(), deadline)));
+    pass_time(machine);
+  }
+
   // The close button: Ctrl-Break for the program, once; the window goes at once.
   void close(vpc::Machine& machine) {
     if (close_requested_) return;
     close_requested_ = true;
     machine.request_close();
     keys_.release_all(machine.keyboard());
-    display_.hide();
+    // A window on a lost display is gone already; SDL would wait for X to confirm it.
+    if (!display_lost()) display_.hide();
   }
 
   Display& display_;
+  EventWait& events_;
+  const char* title_;
   RealTimeClock clock_;
   TickSchedule ticks_;
   KeyboardInput keys_;
@@ -175,6 +206,7 @@ class WindowHost : public vpc::Host {
   vpc::Time key_handled_at_ = 0;
   uint32_t key_queued_ms_ = 0;
   bool close_requested_ = false;
+  bool lost_display_noted_ = false;
   bool redraw_ = true;
   PresentThrottle throttle_;
 };
@@ -182,6 +214,9 @@ class WindowHost : public vpc::Host {
 }  // namespace
 
 namespace {
+
+// The window of a display that went away: kept, not destroyed (see run_in_window).
+Display* abandoned_display = nullptr;
 
 void say_no_window(const char* reason) {
   std::fprintf(stderr,
@@ -203,7 +238,7 @@ bool invisible_driver_by_default() {
 
 }  // namespace
 
-int run_in_window(const char* title, void (*program)()) {
+int run_in_window(const char* title, void (*program)(), bool fullscreen) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     say_no_window(SDL_GetError());
     return 1;
@@ -214,16 +249,20 @@ int run_in_window(const char* title, void (*program)()) {
     return 1;
   }
   int status = 1;
+  auto display = std::make_unique<Display>();
   {
-    Display display;
     std::string error;
-    if (!display.open(std::string("vorkelan ") + title, &error)) {
+    if (!display->open(std::string("vorkelan ") + title, &error)) {
       say_no_window(error.c_str());
+      display.reset();
       SDL_Quit();
       return 1;
     }
+    watch_for_display_loss(display->window());
+    if (fullscreen) display->toggle_fullscreen();
     SDL_StartTextInput();
-    WindowHost host(display, std::getenv("VORKELAN_TRACE_LATENCY") != nullptr);
+    EventWait events(display->window());
+    WindowHost host(*display, events, title, std::getenv("VORKELAN_TRACE_LATENCY") != nullptr);
     FdSink standard_output(STDOUT_FILENO);
     vpc::MachineConfig config;
     config.current_directory = ".";
@@ -232,11 +271,19 @@ int run_in_window(const char* title, void (*program)()) {
       status = machine.run(program);
     } catch (const std::exception& e) {
       // The window goes first (out of full screen), then the message.
-      display.hide();
+      if (!display_lost()) display->hide();
       std::fprintf(stderr, "%s: %s\n", title, e.what());
       status = 1;
     }
   }
+  if (display_lost()) {
+    // Nothing to take down on a display that is gone, and SDL's other connections to it
+    // would end the process in Xlib's default handler: the process ends as it is, the
+    // window kept where a leak check still finds it.
+    abandoned_display = display.release();
+    return status;
+  }
+  display.reset();
   SDL_Quit();
   return status;
 }

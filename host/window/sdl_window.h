@@ -8,6 +8,9 @@
 // Ctrl-Break and hides the window; the program ends itself. The program's standard output
 // is this process's, its current directory ".".
 //
+// With `fullscreen`, the window starts in desktop full screen. SIGHUP, SIGINT, SIGTERM
+// and the loss of the display close the window as its close button does.
+//
 // Returns the program's exit status, or 1 (with a message on stderr) when no window can
 // be opened or the program fails.
-int run_in_window(const char* title, void (*program)());
+int run_in_window(const char* title, void (*program)(), bool fullscreen);

@@ -1,0 +1,40 @@
+#include "host/window/window_program.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/window/sdl_window.h"
+#include "host/window/window_options.h"
+
+namespace {
+
+// The name the program was started by, without its directory, for usage lines.
+std::string started_as(int argc, char** argv, const char* fallback) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0') return fallback;
+  const std::string path = argv[0];
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+int window_main(int argc, char** argv, const WindowProgram& program) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const WindowOptions options = parse_window_options(arguments);
+  const std::string name = started_as(argc, argv, program.title);
+  switch (options.action) {
+    case WindowOptions::Action::kHelp:
+      std::fputs(window_help(name, program.what).c_str(), stdout);
+      return 0;
+    case WindowOptions::Action::kVersion:
+      std::printf("%s (vorkelan) %s\n", name.c_str(), VORKELAN_VERSION);
+      return 0;
+    case WindowOptions::Action::kRefuse:
+      std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(),
+                   options.refusal.c_str(), name.c_str());
+      return 2;
+    case WindowOptions::Action::kRun:
+      break;
+  }
+  return run_in_window(program.title, program.entry, options.fullscreen);
+}

@@ -1,0 +1,161 @@
+// The window programs' life as a user meets it: their command line, and the ways a window
+// can be closed without its close button (SIGHUP, the display going away), each of which
+// must end the program as the close button does.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/test_support.h"
+#include "tests/window_xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Twelve answers, then yes to "Is that mess right?" and to the save question: apply then
+// shows its closing screen and waits for a key before it writes "A1.APP".
+const std::string kFormToClosingScreen =
+    "a1\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\n"
+    "y\ny\n";
+
+int count_lines(const std::string& text) {
+  int lines = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
+TEST(WindowCommandLine, HelpVersionAndRefusals) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+    int status;
+    const char* in_output;  // on standard output
+    const char* in_errors;  // on standard error
+  };
+  const Case cases[] = {
+      {VORKELAN_APPLY, {"--help"}, 0, "--fullscreen", ""},
+      {VORKELAN_INFO, {"--help", "--bogus"}, 0, "Usage: info", ""},
+      {VORKELAN_APPLY, {"--version"}, 0, "apply (vorkelan) " VORKELAN_VERSION "\n", ""},
+      {VORKELAN_INFO, {"--version"}, 0, "info (vorkelan) " VORKELAN_VERSION "\n", ""},
+      {VORKELAN_APPLY, {"--bogus"}, 2, "", "unknown option '--bogus'"},
+      {VORKELAN_INFO, {"--fullscreen", "page2"}, 2, "", "no arguments are taken, not 'page2'"},
+  };
+  for (const Case& c : cases) {
+    TempDir directory;
+    // No display: none of these may need one.
+    StartedProgram program(c.program, c.arguments, ":none", directory.path());
+    const int status = program.wait(10s);
+    const std::string what = std::string(c.program) + " " + c.arguments.front();
+    EXPECT_EQ(status, c.status) << what;
+    EXPECT_NE(program.standard_output().find(c.in_output), std::string::npos)
+        << what << ": " << program.standard_output();
+    EXPECT_NE(program.standard_error().find(c.in_errors), std::string::npos)
+        << what << ": " << program.standard_error();
+    if (c.status != 0) {
+      EXPECT_EQ(program.standard_output(), "") << what;
+    }
+  }
+}
+
+// A private X server for one case; the test is skipped where none can start.
+#define START_XVFB(server)      \
+  XvfbServer server(1024, 768); \
+  if (!server.ready()) GTEST_SKIP() << "no X server for the window's tests: " << server.failure()
+
+::Window shown_window(const XvfbServer& server, const StartedProgram& program) {
+  const ::Window window = server.wait_for_window(10s);
+  EXPECT_NE(window, 0u) << "no window appeared: " << program.standard_error();
+  if (window != 0) server.focus(window);
+  return window;
+}
+
+// A signal to end and a lost display are each a close of the window: on apply's closing
+// screen the close is the awaited key, and the answers are saved; on the form it leaves
+// without a file.
+TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
+  constexpr int kLoseDisplay = 0;
+  struct Case {
+    const char* what;
+    std::string keys;
+    int signal;  // or kLoseDisplay
+    const char* console;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"SIGHUP on the closing screen", kFormToClosingScreen, SIGHUP, "Info saved!\r\n", true},
+      {"SIGTERM on the closing screen", kFormToClosingScreen, SIGTERM, "Info saved!\r\n", true},
+      {"SIGINT on the closing screen", kFormToClosingScreen, SIGINT, "Info saved!\r\n", true},
+      {"display lost on the closing screen", kFormToClosingScreen, kLoseDisplay, "Info saved!\r\n",
+       true},
+      {"SIGHUP on the form", "a1\nb\n", SIGHUP, "info NOT saved!\r\n", false},
+      {"display lost on the form", "a1\nb\n", kLoseDisplay, "info NOT saved!\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    START_XVFB(server);
+    TempDir directory;
+    StartedProgram program(VORKELAN_APPLY, {}, server.name(), directory.path());
+    if (shown_window(server, program) == 0) continue;
+    server.type(c.keys);
+    std::this_thread::sleep_for(1s);  // the program takes the last key and draws
+    ASSERT_FALSE(std::filesystem::exists(directory.path() / "a1.APP"))
+        << "the file comes only after the closing screen's key";
+    if (c.signal == kLoseDisplay) {
+      server.kill();
+    } else {
+      program.signal(c.signal);
+    }
+    EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
+    EXPECT_EQ(program.standard_output(), c.console);
+    EXPECT_EQ(std::filesystem::exists(directory.path() / "a1.APP"), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(count_lines(directory.read("a1.APP")), 27);
+    }
+    if (c.signal == kLoseDisplay) {
+      EXPECT_NE(program.standard_error().find("the display was lost"), std::string::npos)
+          << program.standard_error();
+    }
+  }
+}
+
+// info, which installs no handler of its own but the window's close, leaves as with Esc.
+TEST(WindowUnderXvfb, LostDisplayEndsInfoAsEscDoes) {
+  START_XVFB(server);
+  TempDir directory;
+  StartedProgram program(VORKELAN_INFO, {}, server.name(), directory.path());
+  if (shown_window(server, program) == 0) return;
+  std::this_thread::sleep_for(300ms);
+  server.kill();
+  EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
+  EXPECT_EQ(count_lines(program.standard_output()), 2) << program.standard_output();
+}
+
+TEST(WindowUnderXvfb, FullscreenOptionStartsCoveringTheScreen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int width, height;
+  };
+  const Case cases[] = {{{}, 960, 720}, {{"--fullscreen"}, 1024, 768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "no options" : c.arguments.front());
+    START_XVFB(server);
+    TempDir directory;
+    StartedProgram program(VORKELAN_INFO, c.arguments, server.name(), directory.path());
+    const ::Window window = shown_window(server, program);
+    if (window == 0) continue;
+    std::this_thread::sleep_for(500ms);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(server.display(), window, &attributes);
+    EXPECT_EQ(attributes.width, c.width);
+    EXPECT_EQ(attributes.height, c.height);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
+  }
+}
+
+}  // namespace
