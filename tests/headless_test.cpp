@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "common/pc.h"
-#include "host/headless/png.h"
+#include "host/pictures/png.h"
 #include "tests/headless_binary.h"
 #include "tests/png_reader.h"
 #include "tests/test_support.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "host/headless/picture_png.h"
-#include "host/headless/png.h"
+#include "host/pictures/picture_png.h"
+#include "host/pictures/png.h"
 #include "host/shared/virtual_clock.h"
 #include "pc/addresses.h"
 
