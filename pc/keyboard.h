@@ -46,6 +46,7 @@ class Keyboard {
   // How many bytes the keyboard has sent so far; a change means the port has news.
   uint64_t bytes_sent() const { return bytes_sent_; }
   bool queue_empty() const { return queue_.empty(); }
+  size_t queue_size() const { return queue_.size(); }
   BiosKey take();  // the oldest queue entry; the queue must not be empty
   bool is_held(uint8_t make_code) const;
 
