@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
+#include "host/pictures/numbered_png.h"
+#include "host/pictures/picture_png.h"
+#include "host/shared/key_backlog.h"
 #include "host/shared/keyboard_input.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/present_throttle.h"
@@ -16,6 +20,7 @@
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
+#include "host/window/window_commands.h"
 #include "pc/machine.h"
 
 namespace {
@@ -28,12 +33,13 @@ class WindowHost : public vpc::Host {
  public:
   // With trace_latency, each key press that changes the picture reports on standard error
   // how long it took from the key's arrival to the end of the present that shows it.
-  WindowHost(Display& display, bool trace_latency)
-      : display_(display), trace_latency_(trace_latency) {}
+  WindowHost(const char* title, Display& display, bool trace_latency)
+      : title_(title), display_(display), trace_latency_(trace_latency) {}
 
   void idle(vpc::Machine& machine) override {
     pass_time(machine);
     refresh(machine);
+    hand_over_keys(machine);
     const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) != 0) {
@@ -41,9 +47,15 @@ class WindowHost : public vpc::Host {
       while (SDL_PollEvent(&event) != 0) handle(event, machine);
     }
     pass_time(machine);
+    hand_over_keys(machine);
   }
 
  private:
+  // Keys arrive in bursts; the PC takes them as its BIOS queue has room.
+  void hand_over_keys(vpc::Machine& machine) {
+    backlog_.hand_over(keys_, machine.keyboard(), clock_.now());
+  }
+
   // Delivers the ticks and key repeats that are due.
   void pass_time(vpc::Machine& machine) {
     const vpc::Time now = clock_.now();
@@ -102,7 +114,7 @@ class WindowHost : public vpc::Host {
             close(machine);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            keys_.release_all(machine.keyboard());
+            backlog_.focus_lost(keys_, machine.keyboard());
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -113,11 +125,12 @@ class WindowHost : public vpc::Host {
         }
         break;
       case SDL_KEYDOWN:
-        if (is_alt_enter(event.key)) {
-          if (event.key.repeat == 0) display_.toggle_fullscreen();
+        if (const WindowCommand command = window_command(event.key);
+            command != WindowCommand::kNone) {
+          if (event.key.repeat == 0) carry_out(command);
           break;
         }
-        keys_.key_down(machine.keyboard(), host_key_event(event.key), clock_.now());
+        backlog_.key_down(host_key_event(event.key));
         if (trace_latency_ && event.key.repeat == 0 && !key_pending_) {
           key_pending_ = true;
           key_handled_at_ = clock_.now();
@@ -125,10 +138,13 @@ class WindowHost : public vpc::Host {
         }
         break;
       case SDL_KEYUP:
-        keys_.key_up(machine.keyboard(), key_code_name(event.key.keysym.scancode));
+        backlog_.key_up(key_code_name(event.key.keysym.scancode));
         break;
       case SDL_TEXTINPUT:
-        keys_.text_input(machine.keyboard(), event.text.text);
+        backlog_.text_input(event.text.text);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_MIDDLE) backlog_.paste(clipboard_text(true));
         break;
       case SDL_RENDER_DEVICE_RESET:
         display_.textures_lost();
@@ -142,10 +158,35 @@ class WindowHost : public vpc::Host {
     }
   }
 
-  static bool is_alt_enter(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode s = key.keysym.scancode;
-    return (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) &&
-           (key.keysym.mod & KMOD_ALT) != 0;
+  void carry_out(WindowCommand command) {
+    switch (command) {
+      case WindowCommand::kToggleFullscreen:
+        display_.toggle_fullscreen();
+        break;
+      case WindowCommand::kScreenshot:
+        save_screenshot();
+        break;
+      case WindowCommand::kPaste:
+        backlog_.paste(clipboard_text(false));
+        break;
+      case WindowCommand::kNone:
+        break;
+    }
+  }
+
+  // The picture shown, as the headless runner's shots save it, into the directory the
+  // program was started from.
+  void save_screenshot() {
+    std::error_code unknown;
+    std::string directory = std::filesystem::current_path(unknown).string();
+    if (unknown) directory = ".";
+    std::string error;
+    const std::string path =
+        save_numbered_png(directory, title_, to_indexed_image(throttle_.picture()), &error);
+    if (path.empty())
+      std::fprintf(stderr, "%s: no screenshot: %s\n", title_, error.c_str());
+    else
+      std::fprintf(stderr, "%s: screenshot %s\n", title_, path.c_str());
   }
 
   void report_latency() {
@@ -162,14 +203,17 @@ class WindowHost : public vpc::Host {
     if (close_requested_) return;
     close_requested_ = true;
     machine.request_close();
+    backlog_.clear();  // what was typed before the close is not typed after it
     keys_.release_all(machine.keyboard());
     display_.hide();
   }
 
+  const char* title_;
   Display& display_;
   RealTimeClock clock_;
   TickSchedule ticks_;
   KeyboardInput keys_;
+  KeyBacklog backlog_;
   bool trace_latency_;
   bool key_pending_ = false;
   vpc::Time key_handled_at_ = 0;
@@ -223,7 +267,7 @@ int run_in_window(const char* title, void (*program)()) {
       return 1;
     }
     SDL_StartTextInput();
-    WindowHost host(display, std::getenv("VORKELAN_TRACE_LATENCY") != nullptr);
+    WindowHost host(title, display, std::getenv("VORKELAN_TRACE_LATENCY") != nullptr);
     FdSink standard_output(STDOUT_FILENO);
     vpc::MachineConfig config;
     config.current_directory = ".";
