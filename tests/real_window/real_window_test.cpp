@@ -225,6 +225,44 @@ TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotAndTheProgramNeverSeesIt) {
             0);
 }
 
+// Pasted text, with a line end, longer than the BIOS queue, with characters code page 437
+// lacks (skipped) and has (that apply's fields refuse).
+struct PasteCase {
+  const char* name;
+  const char* selection;
+  bool middle_button;
+};
+
+class RealWindowPaste : public RealWindow, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(RealWindowPaste, PastedTextIsTypedAsTheProgramReadsIt) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  SelectionOwner owner(server_->display_name(), GetParam().selection,
+                       "zed\r\nmartin \xE2\x82\xAC fern\xC3\xA1ndez");
+  ASSERT_TRUE(owner.owns());
+  // SDL ignores a click that comes within 10 ms of the focus, as the click that focused
+  // the window.
+  std::this_thread::sleep_for(200ms);
+  if (GetParam().middle_button)
+    click_button(display(), window_->window(), 2);
+  else
+    ctrl_and("v");
+  EXPECT_EQ(owner.serve_for(1500ms), 1) << "the window asked for the text once";
+  EXPECT_GE(wait_for_one_of(
+                headless_pictures(apply::apply_main, "type zed\nkey Enter\ntype martin  fernndez\n",
+                                  kApplyTicks),
+                "the pasted text in the first two fields"),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealWindowPaste,
+                         testing::Values(PasteCase{"CtrlV", "CLIPBOARD", false},
+                                         PasteCase{"MiddleButton", "PRIMARY", true}),
+                         [](const testing::TestParamInfo<PasteCase>& param) {
+                           return param.param.name;
+                         });
+
 TEST_F(RealWindow, InfoTurnsItsPagesOnKeys) {
   START_OR_SKIP("info");
   window_->focus();

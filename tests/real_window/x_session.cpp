@@ -352,3 +352,72 @@ void type_text(::Display* display, const std::string& text) {
   XSync(display, False);
   return other;
 }
+
+SelectionOwner::SelectionOwner(const std::string& display_name, const char* selection,
+                               std::string text)
+    : text_(std::move(text)) {
+  display_ = XOpenDisplay(display_name.c_str());
+  if (display_ == nullptr) return;
+  window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  selection_ = XInternAtom(display_, selection, False);
+  XSetSelectionOwner(display_, selection_, window_, CurrentTime);
+  owns_ = XGetSelectionOwner(display_, selection_) == window_;
+  XSync(display_, False);
+}
+
+SelectionOwner::~SelectionOwner() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+int SelectionOwner::serve_for(std::chrono::milliseconds time) {
+  const Atom targets = XInternAtom(display_, "TARGETS", False);
+  const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  int answered = 0;
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < end) {
+    if (XPending(display_) == 0) {
+      std::this_thread::sleep_for(5ms);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    const Atom property = request.property == None ? request.target : request.property;
+    reply.xselection.property = property;
+    if (request.target == targets) {
+      const Atom offered[] = {targets, utf8};
+      XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 2);
+    } else if (request.target == utf8) {
+      XChangeProperty(display_, request.requestor, property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text_.data()),
+                      static_cast<int>(text_.size()));
+      ++answered;
+    } else {
+      reply.xselection.property = None;
+    }
+    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+    XFlush(display_);
+  }
+  return answered;
+}
+
+void click_button(::Display* display, ::Window window, unsigned int button) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2,
+                        attributes.height / 2, &x, &y, &child);
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, button, True, CurrentTime);
+  XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+}

@@ -97,3 +97,27 @@ void tap_key(::Display* display, const char* keysym);
 void type_text(::Display* display, const std::string& text);
 // Moves the focus to a window of the test's own, which the program's window loses.
 ::Window take_focus_away(::Display* display);
+
+// An X client that owns a selection (CLIPBOARD or PRIMARY) with this text and hands it to
+// whoever asks, as UTF8_STRING, while serve_for runs.
+class SelectionOwner {
+ public:
+  SelectionOwner(const std::string& display_name, const char* selection, std::string text);
+  ~SelectionOwner();
+  SelectionOwner(const SelectionOwner&) = delete;
+  SelectionOwner& operator=(const SelectionOwner&) = delete;
+
+  bool owns() const { return owns_; }
+  // Answers requests for this long; how many it answered with the text.
+  int serve_for(std::chrono::milliseconds time);
+
+ private:
+  ::Display* display_ = nullptr;
+  ::Window window_ = 0;
+  Atom selection_ = 0;
+  std::string text_;
+  bool owns_ = false;
+};
+
+// A click of a mouse button over the middle of a window.
+void click_button(::Display* display, ::Window window, unsigned int button);
