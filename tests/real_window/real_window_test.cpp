@@ -190,7 +190,7 @@ TEST_F(RealWindow, ApplyShowsTheHeadlessPictureAndLosesNoKeyTypedInABurst) {
   EXPECT_EQ(program_->standard_output(), "info NOT saved!\r\n");
 }
 
-TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotAndTheProgramNeverSeesIt) {
+TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
   START_OR_SKIP("apply");
   window_->focus();
   type_text(display(), "ab");
@@ -217,8 +217,8 @@ TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotAndTheProgramNeverSeesIt) {
         << program_->standard_error();
   }
 
-  // Had Ctrl+F5 reached the program as a key, the field would not take the next letter
-  // at its place; it does, and the picture is the headless one.
+  // The program goes on as if nothing had been pressed: the next letter lands where the
+  // headless run puts it.
   type_text(display(), "c");
   EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "type abc\n", kApplyTicks),
                             "the form with abc"),
