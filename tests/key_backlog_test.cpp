@@ -31,6 +31,11 @@ void tap(KeyBacklog& backlog, char letter) {
 }
 
 // What a program reading one key at a time gets while the host hands over after each.
+// A program that reads the BIOS queue, as apply does, once it has asked it for a key.
+void reads_the_queue(vpc::Keyboard& keyboard) {
+  keyboard.mark_queue_read();
+}
+
 std::string read_all(KeyBacklog& backlog, KeyboardInput& input, vpc::Keyboard& keyboard) {
   std::string read;
   backlog.hand_over(input, keyboard, 0);
@@ -43,15 +48,17 @@ std::string read_all(KeyBacklog& backlog, KeyboardInput& input, vpc::Keyboard& k
 
 TEST(KeyBacklog, ThirtyKeysTypedAtOnceAllArriveInOrder) {
   vpc::Keyboard keyboard;
+  reads_the_queue(keyboard);
   KeyboardInput input;
   KeyBacklog backlog;
   const std::string typed = "thequickbrownfoxjumpsoverthela";
   ASSERT_EQ(typed.size(), 30u);
   for (const char c : typed) tap(backlog, c);
 
-  backlog.hand_over(input, keyboard, 0);
+  EXPECT_TRUE(backlog.hand_over(input, keyboard, 0));
   EXPECT_EQ(keyboard.queue_size(), vpc::Keyboard::kQueueCapacity);
   EXPECT_FALSE(backlog.empty());
+  EXPECT_FALSE(backlog.hand_over(input, keyboard, 0)) << "nothing fits in the full queue";
   EXPECT_EQ(read_all(backlog, input, keyboard), typed);
   EXPECT_TRUE(backlog.empty());
   EXPECT_FALSE(keyboard.is_held(0x1E)) << "every key that went down came up";
@@ -59,6 +66,7 @@ TEST(KeyBacklog, ThirtyKeysTypedAtOnceAllArriveInOrder) {
 
 TEST(KeyBacklog, AWaitingKeyHoldsBackTheEventsAfterIt) {
   vpc::Keyboard keyboard;
+  reads_the_queue(keyboard);
   KeyboardInput input;
   KeyBacklog backlog;
   for (int i = 0; i < 15; ++i) keyboard.queue_character('.');
@@ -103,6 +111,7 @@ TEST(KeyBacklog, PastedTextIsTypedAsTheUsKeysWouldQueueIt) {
   };
   for (const Case& c : cases) {
     vpc::Keyboard keyboard;
+    reads_the_queue(keyboard);
     KeyboardInput input;
     KeyBacklog backlog;
     backlog.paste(c.text);
@@ -113,6 +122,7 @@ TEST(KeyBacklog, PastedTextIsTypedAsTheUsKeysWouldQueueIt) {
 
 TEST(KeyBacklog, APasteLongerThanTheQueueIsTypedAsTheProgramReads) {
   vpc::Keyboard keyboard;
+  reads_the_queue(keyboard);
   KeyboardInput input;
   KeyBacklog backlog;
   const std::string text = "pasted text longer than fifteen characters";
@@ -125,6 +135,7 @@ TEST(KeyBacklog, APasteLongerThanTheQueueIsTypedAsTheProgramReads) {
 
 TEST(KeyBacklog, FocusLossReleasesAtOnceAndAgainAfterAKeyStillWaiting) {
   vpc::Keyboard keyboard;
+  reads_the_queue(keyboard);
   KeyboardInput input;
   KeyBacklog backlog;
   backlog.key_down(letter_key("KeyA", 'a'));
@@ -147,8 +158,23 @@ TEST(KeyBacklog, FocusLossReleasesAtOnceAndAgainAfterAKeyStillWaiting) {
   EXPECT_EQ(keyboard.data_port(), 0xB0);
 }
 
+TEST(KeyBacklog, AProgramThatReadsOnlyPortSixtyGetsEveryKeyAtOnce) {
+  vpc::Keyboard keyboard;  // never read, as info never reads it
+  KeyboardInput input;
+  KeyBacklog backlog;
+  for (const char c : std::string("twentyletterstotypei")) tap(backlog, c);
+  HostKeyEvent right;
+  right.code = "ArrowRight";
+  backlog.key_down(right);
+  backlog.hand_over(input, keyboard, 0);
+  EXPECT_TRUE(backlog.empty());
+  EXPECT_EQ(keyboard.data_port(), 0x4D) << "the arrow is on the port at once";
+  EXPECT_EQ(keyboard.queue_size(), vpc::Keyboard::kQueueCapacity) << "the rest was dropped";
+}
+
 TEST(KeyBacklog, InputMethodTextLongerThanTheQueueGoesOnceTheQueueIsEmpty) {
   vpc::Keyboard keyboard;
+  reads_the_queue(keyboard);
   KeyboardInput input;
   KeyBacklog backlog;
   keyboard.queue_character('.');

@@ -119,15 +119,20 @@ void KeyBacklog::deliver(Event& event, KeyboardInput& input, vpc::Keyboard& keyb
   }
 }
 
-void KeyBacklog::hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now) {
+bool KeyBacklog::hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now) {
+  const size_t waiting = events_.size();
   while (!events_.empty()) {
     size_t count = 0;
     // Text longer than the whole queue (an input method's) goes once the queue is empty.
     const size_t needed = std::min(entries_needed(0, &count), vpc::Keyboard::kQueueCapacity);
-    if (keyboard.queue_size() + needed > vpc::Keyboard::kQueueCapacity) return;
+    // A program that reads only port 60h sees every key as it comes, as on a PC, and the
+    // characters its full queue cannot take are dropped, as on a PC.
+    if (keyboard.queue_read() && keyboard.queue_size() + needed > vpc::Keyboard::kQueueCapacity)
+      break;
     for (; count > 0; --count) {
       deliver(events_.front(), input, keyboard, now);
       events_.pop_front();
     }
   }
+  return events_.size() != waiting;
 }

@@ -4,7 +4,9 @@
 // all; a window receives a burst of events at once. The backlog keeps the host's key
 // events in their order and hands them to the PC only as far as the BIOS queue can take
 // the characters they queue, so nothing typed is lost to a full queue. Pasted text joins
-// the same line and is typed at the pace the program reads it.
+// the same line and is typed at the pace the program reads it. Only a program that reads
+// the queue is waited for: one that has never taken a key from it gets every event at
+// once, its port 60h news in time.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -33,8 +35,9 @@ class KeyBacklog {
   void clear() { events_.clear(); }
 
   // Hands the events over in order, up to the first whose characters do not fit in the
-  // BIOS queue. A key press and the text it typed go over together.
-  void hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now);
+  // BIOS queue. A key press and the text it typed go over together. Returns whether any
+  // went over.
+  bool hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now);
   bool empty() const { return events_.empty(); }
 
  private:

@@ -7,11 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 
-#include "host/pictures/numbered_png.h"
-#include "host/pictures/picture_png.h"
 #include "host/shared/key_backlog.h"
 #include "host/shared/keyboard_input.h"
 #include "host/shared/output_sinks.h"
@@ -21,6 +18,7 @@
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/window_commands.h"
+#include "host/window/window_screenshot.h"
 #include "pc/machine.h"
 
 namespace {
@@ -39,7 +37,7 @@ class WindowHost : public vpc::Host {
   void idle(vpc::Machine& machine) override {
     pass_time(machine);
     refresh(machine);
-    hand_over_keys(machine);
+    if (hand_over_keys(machine)) return;  // keys for the program to read now
     const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) != 0) {
@@ -52,8 +50,8 @@ class WindowHost : public vpc::Host {
 
  private:
   // Keys arrive in bursts; the PC takes them as its BIOS queue has room.
-  void hand_over_keys(vpc::Machine& machine) {
-    backlog_.hand_over(keys_, machine.keyboard(), clock_.now());
+  bool hand_over_keys(vpc::Machine& machine) {
+    return backlog_.hand_over(keys_, machine.keyboard(), clock_.now());
   }
 
   // Delivers the ticks and key repeats that are due.
@@ -164,7 +162,7 @@ class WindowHost : public vpc::Host {
         display_.toggle_fullscreen();
         break;
       case WindowCommand::kScreenshot:
-        save_screenshot();
+        save_screenshot(title_, throttle_.picture());
         break;
       case WindowCommand::kPaste:
         backlog_.paste(clipboard_text(false));
@@ -172,21 +170,6 @@ class WindowHost : public vpc::Host {
       case WindowCommand::kNone:
         break;
     }
-  }
-
-  // The picture shown, as the headless runner's shots save it, into the directory the
-  // program was started from.
-  void save_screenshot() {
-    std::error_code unknown;
-    std::string directory = std::filesystem::current_path(unknown).string();
-    if (unknown) directory = ".";
-    std::string error;
-    const std::string path =
-        save_numbered_png(directory, title_, to_indexed_image(throttle_.picture()), &error);
-    if (path.empty())
-      std::fprintf(stderr, "%s: no screenshot: %s\n", title_, error.c_str());
-    else
-      std::fprintf(stderr, "%s: screenshot %s\n", title_, path.c_str());
   }
 
   void report_latency() {

@@ -269,6 +269,9 @@ TEST_F(RealWindow, InfoTurnsItsPagesOnKeys) {
   EXPECT_GE(
       wait_for_one_of(headless_pictures(info::info_main, "wait 2\n", kInfoTicks), "the first page"),
       0);
+  // Letters, which info ignores, fill its BIOS queue, which it never reads; the arrow
+  // after them still reaches port 60h.
+  type_text(display(), "abcdefghijklmnopqrst");
   hold_key("Right");
   EXPECT_GE(wait_for_one_of(
                 headless_pictures(info::info_main, "wait 2\nkey Right\nwait 60\n", kInfoTicks),
