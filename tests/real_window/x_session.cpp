@@ -128,6 +128,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);  // never a headless driver, never Wayland
   unsetenv("WAYLAND_DISPLAY");
+  // In a sanitizer build, the leaks at exit of SDL's libraries (D-Bus, the GL driver) are
+  // not the program's; the headless and unit tests look for the program's own.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
