@@ -46,7 +46,11 @@ class Keyboard {
   // How many bytes the keyboard has sent so far; a change means the port has news.
   uint64_t bytes_sent() const { return bytes_sent_; }
   bool queue_empty() const { return queue_.empty(); }
+  size_t queue_size() const { return queue_.size(); }
   BiosKey take();  // the oldest queue entry; the queue must not be empty
+  // Whether the program has ever asked the queue for a key (info only reads port 60h).
+  bool queue_read() const { return queue_read_; }
+  void mark_queue_read() { queue_read_ = true; }
   bool is_held(uint8_t make_code) const;
 
  private:
@@ -62,6 +66,7 @@ class Keyboard {
   uint8_t data_port_ = 0;
   uint64_t bytes_sent_ = 0;
   std::deque<BiosKey> queue_;
+  bool queue_read_ = false;
   std::vector<uint8_t> held_;
   std::optional<Repeat> repeat_;
 };

@@ -147,6 +147,7 @@ void Processor::bios_set_video_mode(uint8_t mode) {
 
 uint8_t Processor::bios_read_key() {
   Machine& m = machine();
+  m.keyboard_.mark_queue_read();
   while (m.keyboard_.queue_empty()) m.idle(Machine::WaitingFor::kKey);
   return m.keyboard_.take().character;
 }

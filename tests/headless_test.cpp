@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "common/pc.h"
-#include "host/headless/png.h"
 #include "host/headless/script_cursor.h"
 #include "host/headless/script_file.h"
+#include "host/pictures/png.h"
 #include "tests/headless_binary.h"
 #include "tests/png_reader.h"
 #include "tests/test_support.h"

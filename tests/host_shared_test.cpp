@@ -90,6 +90,23 @@ TEST(HostKeys, ThePcRepeatsTheKeyAndHostRepeatsAreDropped) {
       << "the press, then the PC's repeats at 500, 600 and 700 ms";
 }
 
+TEST(HostKeys, ARepeatOfAKeyOtherThanTheLastPressedIsAPress) {
+  // n, o, n typed in one burst, as SDL on X11 reports it: the first n's release is taken
+  // for part of a repeat, so the second n comes as a repeat.
+  vpc::Keyboard keyboard;
+  KeyboardInput input;
+  input.key_down(keyboard, key("KeyN", 'n', kNone), 0);
+  input.text_input(keyboard, "n");
+  input.key_down(keyboard, key("KeyO", 'o', kNone), 0);
+  input.text_input(keyboard, "o");
+  input.key_up(keyboard, "KeyO");
+  input.key_down(keyboard, key("KeyN", 'n', kRepeat), 0);
+  input.text_input(keyboard, "n");
+  input.key_up(keyboard, "KeyN");
+  EXPECT_EQ(drain_queue(keyboard), (Queue{{0x31, 'n'}, {0x18, 'o'}, {0x31, 'n'}}));
+  EXPECT_FALSE(keyboard.is_held(0x31));
+}
+
 TEST(HostKeys, TextWithoutAKeyIsQueuedAlone) {
   vpc::Keyboard keyboard;
   KeyboardInput input;

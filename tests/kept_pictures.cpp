@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "host/headless/picture_png.h"
+#include "host/pictures/picture_png.h"
 
 std::filesystem::path kept_pictures_directory() {
   return VORKELAN_KEPT_PICTURES;

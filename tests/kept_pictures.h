@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/png.h"
+#include "host/pictures/png.h"
 #include "pc/vga.h"
 
 std::filesystem::path kept_pictures_directory();

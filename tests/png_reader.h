@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/png.h"
+#include "host/pictures/png.h"
 
 // A decoded PNG as the file holds it: its header, its palette (entries past the PLTE's
 // count stay black) and, for an 8-bit palette image, one index per pixel, row-major.

@@ -1,4 +1,4 @@
-#include "host/headless/png.h"
+#include "host/pictures/png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/window/sdl_keys.h"
+#include "host/window/window_commands.h"
 
 namespace {
 
@@ -43,6 +44,39 @@ TEST(WindowKeys, ScancodesAndModifiersBecomeHostKeyEvents) {
     EXPECT_EQ(e.ctrl, c.ctrl) << c.code;
     EXPECT_EQ(e.num_lock, c.num_lock) << c.code;
     EXPECT_EQ(e.repeat, c.is_repeat) << c.code;
+  }
+}
+
+TEST(WindowKeys, TheWindowKeepsItsOwnKeys) {
+  struct Case {
+    const char* what;
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    uint16_t mod;
+    WindowCommand command;
+  };
+  const Case cases[] = {
+      {"alt enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, WindowCommand::kToggleFullscreen},
+      {"alt keypad enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT,
+       WindowCommand::kToggleFullscreen},
+      {"enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, WindowCommand::kNone},
+      {"ctrl f5", SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL, WindowCommand::kScreenshot},
+      {"f5", SDL_SCANCODE_F5, SDLK_F5, 0, WindowCommand::kNone},
+      {"ctrl alt f5 (a console switch)", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT,
+       WindowCommand::kNone},
+      {"ctrl v", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL, WindowCommand::kPaste},
+      {"ctrl shift v", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT, WindowCommand::kPaste},
+      {"ctrl v where the layout has v", SDL_SCANCODE_PERIOD, SDLK_v, KMOD_LCTRL,
+       WindowCommand::kPaste},
+      {"v", SDL_SCANCODE_V, SDLK_v, 0, WindowCommand::kNone},
+      {"ctrl c", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, WindowCommand::kNone},
+  };
+  for (const Case& c : cases) {
+    SDL_KeyboardEvent sdl{};
+    sdl.keysym.scancode = c.scancode;
+    sdl.keysym.sym = c.sym;
+    sdl.keysym.mod = c.mod;
+    EXPECT_EQ(window_command(sdl), c.command) << c.what;
   }
 }
 

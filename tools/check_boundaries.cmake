@@ -18,8 +18,9 @@ set(rules
   "info|info/,common/,assets/"
   "host/shared|host/shared/,pc/"
   "host/programs|host/programs/,apply/apply_main.h,info/info_main.h"
-  "host/headless|host/headless/,host/shared/,host/programs/,pc/"
-  "host/window|host/window/,host/shared/,pc/,apply/apply_main.h,info/info_main.h"
+  "host/pictures|host/pictures/,host/shared/,pc/"
+  "host/headless|host/headless/,host/pictures/,host/shared/,host/programs/,pc/"
+  "host/window|host/window/,host/pictures/,host/shared/,pc/,apply/apply_main.h,info/info_main.h"
   "host/web|host/web/,host/shared/,host/programs/,pc/,apply/apply_main.h,info/info_main.h")
 set(sdl_allowed "host/window")
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "host/headless/picture_png.h"
-#include "host/headless/png.h"
 #include "host/headless/script_cursor.h"
+#include "host/pictures/picture_png.h"
+#include "host/pictures/png.h"
 #include "host/shared/virtual_clock.h"
 #include "pc/addresses.h"
 

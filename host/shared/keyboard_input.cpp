@@ -18,8 +18,12 @@ std::optional<uint8_t> ctrl_character(const vpc::PcKey& key, const HostKeyEvent&
 }  // namespace
 
 void KeyboardInput::key_down(vpc::Keyboard& keyboard, const HostKeyEvent& event, vpc::Time now) {
+  // Only the key pressed last repeats. A host repeat of another key is a new press whose
+  // release the host took for part of a repeat (SDL on X11 does, for a release and a
+  // later press of the same key with the same timestamp, as synthetic bursts have).
+  const bool host_repeat = event.repeat && event.code == text_key_;
   text_key_ = event.code;
-  if (event.repeat) {
+  if (host_repeat) {
     next_text_ = TextFor::kDropped;
     return;
   }

@@ -27,7 +27,8 @@ struct HostKeyEvent {
 class KeyboardInput {
  public:
   // A key went down at `now`. The host's own repeats are ignored, and so is the text they
-  // type: the PC repeats the key it holds itself.
+  // type: the PC repeats the key it holds itself. A repeat of a key other than the one
+  // that went down last is no repeat, and counts as a press.
   //  - With Ctrl held the key queues its Ctrl code at once (Ctrl+letter 1..26 for the
   //    letter the layout prints, Ctrl+Backspace 127) or nothing.
   //  - A key whose legend depends on the layout (letters, digits, punctuation) goes down

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "host/shared/key_backlog.h"
 #include "host/shared/keyboard_input.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/present_throttle.h"
@@ -20,6 +21,8 @@
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
+#include "host/window/window_commands.h"
+#include "host/window/window_screenshot.h"
 #include "pc/machine.h"
 
 namespace {
@@ -39,6 +42,7 @@ class WindowHost : public vpc::Host {
     if (display_lost()) return idle_without_display(machine);
     pass_time(machine);
     refresh(machine);
+    if (hand_over_keys(machine)) return;  // keys for the program to read now
     const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
     if (events_.next(&event, timeout) && !display_lost()) {
@@ -48,9 +52,15 @@ class WindowHost : public vpc::Host {
     if (events_.close_signalled()) close(machine);
     if (display_lost()) close_for_lost_display(machine);
     pass_time(machine);
+    hand_over_keys(machine);
   }
 
  private:
+  // Keys arrive in bursts; the PC takes them as its BIOS queue has room.
+  bool hand_over_keys(vpc::Machine& machine) {
+    return backlog_.hand_over(keys_, machine.keyboard(), clock_.now());
+  }
+
   // Delivers the ticks and key repeats that are due.
   void pass_time(vpc::Machine& machine) {
     const vpc::Time now = clock_.now();
@@ -109,7 +119,7 @@ class WindowHost : public vpc::Host {
             close(machine);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            keys_.release_all(machine.keyboard());
+            backlog_.focus_lost(keys_, machine.keyboard());
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -120,11 +130,12 @@ class WindowHost : public vpc::Host {
         }
         break;
       case SDL_KEYDOWN:
-        if (is_alt_enter(event.key)) {
-          if (event.key.repeat == 0) display_.toggle_fullscreen();
+        if (const WindowCommand command = window_command(event.key);
+            command != WindowCommand::kNone) {
+          if (event.key.repeat == 0) carry_out(command);
           break;
         }
-        keys_.key_down(machine.keyboard(), host_key_event(event.key), clock_.now());
+        backlog_.key_down(host_key_event(event.key));
         if (trace_latency_ && event.key.repeat == 0 && !key_pending_) {
           key_pending_ = true;
           key_handled_at_ = clock_.now();
@@ -132,10 +143,13 @@ class WindowHost : public vpc::Host {
         }
         break;
       case SDL_KEYUP:
-        keys_.key_up(machine.keyboard(), key_code_name(event.key.keysym.scancode));
+        backlog_.key_up(key_code_name(event.key.keysym.scancode));
         break;
       case SDL_TEXTINPUT:
-        keys_.text_input(machine.keyboard(), event.text.text);
+        backlog_.text_input(event.text.text);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_MIDDLE) backlog_.paste(clipboard_text(true));
         break;
       case SDL_RENDER_DEVICE_RESET:
         display_.textures_lost();
@@ -149,10 +163,20 @@ class WindowHost : public vpc::Host {
     }
   }
 
-  static bool is_alt_enter(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode s = key.keysym.scancode;
-    return (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) &&
-           (key.keysym.mod & KMOD_ALT) != 0;
+  void carry_out(WindowCommand command) {
+    switch (command) {
+      case WindowCommand::kToggleFullscreen:
+        display_.toggle_fullscreen();
+        break;
+      case WindowCommand::kScreenshot:
+        save_screenshot(title_, throttle_.picture());
+        break;
+      case WindowCommand::kPaste:
+        backlog_.paste(clipboard_text(false));
+        break;
+      case WindowCommand::kNone:
+        break;
+    }
   }
 
   void report_latency() {
@@ -190,6 +214,7 @@ class WindowHost : public vpc::Host {
     if (close_requested_) return;
     close_requested_ = true;
     machine.request_close();
+    backlog_.clear();  // what was typed before the close is not typed after it
     keys_.release_all(machine.keyboard());
     // A window on a lost display is gone already; SDL would wait for X to confirm it.
     if (!display_lost()) display_.hide();
@@ -201,6 +226,7 @@ class WindowHost : public vpc::Host {
   RealTimeClock clock_;
   TickSchedule ticks_;
   KeyboardInput keys_;
+  KeyBacklog backlog_;
   bool trace_latency_;
   bool key_pending_ = false;
   vpc::Time key_handled_at_ = 0;

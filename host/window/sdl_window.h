@@ -4,7 +4,9 @@
 // The timer ticks 18.2 times a second of real time and the picture is shown at the
 // display's refresh whenever it changed (at most 70 times a second, the VGA's rate). Keys
 // reach the PC as make and break codes and BIOS queue entries with the PC's typematic
-// repeat; Alt+Enter toggles full screen and is not passed on. Closing the window sends
+// repeat; keys the BIOS queue has no room for wait in the window until it has. Alt+Enter
+// toggles full screen, Ctrl+F5 saves a screenshot and Ctrl+V (or the middle button) types
+// the clipboard's text; none of them is passed on. Closing the window sends
 // Ctrl-Break and hides the window; the program ends itself. The program's standard output
 // is this process's, its current directory ".".
 //

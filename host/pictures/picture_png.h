@@ -1,6 +1,7 @@
 #pragma once
-// The VGA's picture as a PNG image: the shots and frames of the headless runner.
-#include "host/headless/png.h"
+// The VGA's picture as a PNG image: the headless runner's shots and frames, the window's
+// screenshots.
+#include "host/pictures/png.h"
 #include "pc/vga.h"
 
 // The picture as an 8-bit indexed image with the DAC palette widened to 8 bits.

@@ -1,4 +1,4 @@
-#include "host/headless/picture_png.h"
+#include "host/pictures/picture_png.h"
 
 #include "host/shared/picture.h"
 

@@ -1,4 +1,4 @@
-#include "host/headless/png.h"
+#include "host/pictures/png.h"
 
 #include <zlib.h>
 

@@ -1,0 +1,21 @@
+#include "host/window/window_screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "host/pictures/numbered_png.h"
+#include "host/pictures/picture_png.h"
+
+void save_screenshot(const char* program, const vpc::Picture& picture) {
+  std::error_code unknown;
+  std::string directory = std::filesystem::current_path(unknown).string();
+  if (unknown) directory = ".";
+  std::string error;
+  const std::string path = save_numbered_png(directory, program, to_indexed_image(picture), &error);
+  if (path.empty())
+    std::fprintf(stderr, "%s: no screenshot: %s\n", program, error.c_str());
+  else
+    std::fprintf(stderr, "%s: screenshot %s\n", program, path.c_str());
+}

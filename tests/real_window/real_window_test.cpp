@@ -1,0 +1,378 @@
+// The real window programs on a private X server: what the window shows is the headless
+// runner's picture, keys sent through XTest reach the program, and the window's own keys
+// and its close do what they should. Each test starts its own Xvfb and skips, saying why,
+// where none can start.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apply/apply_main.h"
+#include "host/pictures/picture_png.h"
+#include "host/pictures/png.h"
+#include "host/shared/picture.h"
+#include "host/shared/screen_area.h"
+#include "info/info_main.h"
+#include "tests/png_reader.h"
+#include "tests/real_window/x_session.h"
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The Xvfb screen: 4:3, so that full screen is the whole screen, and large enough that
+// both pictures are enlarged by at least 2 in each direction before the linear fit, so
+// that a source pixel's centre is never blended with its neighbours.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 960;
+constexpr int kWindowWidth = 960;  // the window's size when it opens
+constexpr int kWindowHeight = 720;
+
+// Where the window and a picture first differ, sampled at the centre of each of the
+// picture's pixels in the window's 4:3 area; "" where they agree. One step of 255 per
+// channel is allowed for the rounding of a linear fit.
+std::string difference(const Capture& window, const vpc::Picture& picture) {
+  if (window.width == 0 || picture.width == 0) return "no picture";
+  const ScreenArea area = four_by_three_area(window.width, window.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const int wy = area.y + (2 * y + 1) * area.height / (2 * picture.height);
+    for (int x = 0; x < picture.width; ++x) {
+      const int wx = area.x + (2 * x + 1) * area.width / (2 * picture.width);
+      const vpc::Rgb6 c =
+          picture.palette[picture.indices[static_cast<size_t>(y * picture.width + x)]];
+      const int expected[3] = {widen_component(c.r), widen_component(c.g), widen_component(c.b)};
+      const uint8_t* got = window.at(wx, wy);
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(got[i] - expected[i]) > 1) {
+          char text[160];
+          std::snprintf(text, sizeof text,
+                        "source pixel (%d, %d) at (%d, %d) of the window: %d,%d,%d, expected "
+                        "%d,%d,%d",
+                        x, y, wx, wy, got[0], got[1], got[2], expected[0], expected[1],
+                        expected[2]);
+          return text;
+        }
+      }
+    }
+  }
+  return "";
+}
+
+// The pictures a headless run shows at each of the `ticks` ticks after `script`: the
+// window, which runs in real time, shows one of them once it has had the same keys.
+std::vector<vpc::Picture> headless_pictures(const std::function<void()>& program,
+                                            const std::string& script, int ticks) {
+  std::string full = script;
+  for (int i = 0; i < ticks; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "shot t%04d.png\nwait 1\n", i);
+    full += line;
+  }
+  full += "close\n";
+  TempDir dir;
+  HeadlessRun run = run_script(program, full, headless_in(dir.path()));
+  std::vector<vpc::Picture> pictures;
+  for (auto& [name, picture] : run.shots) pictures.push_back(std::move(picture));
+  EXPECT_EQ(pictures.size(), static_cast<size_t>(ticks));
+  return pictures;
+}
+
+// apply moves its palette at every tick and comes round after 127; info is still.
+constexpr int kApplyTicks = 130;
+constexpr int kInfoTicks = 20;
+
+class RealWindow : public testing::Test {
+ protected:
+  // Starts the X server (with a window manager, if asked) and the program in a fresh
+  // directory, and finds its window.
+  bool start(const char* program, bool window_manager = false) {
+    server_ = XServer::start(kScreenWidth, kScreenHeight, window_manager, &why_not_);
+    if (!server_) return false;
+    title_ = std::string("vorkelan ") + program;
+    const std::string binary =
+        std::string(program) == "apply" ? VORKELAN_APPLY_BINARY : VORKELAN_INFO_BINARY;
+    program_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{binary}, server_->display_name(),
+                                       directory_.path(), logs_.path(), program);
+    window_ = XWindow::find(display(), title_, 20s);
+    if (!window_) ADD_FAILURE() << "no window appeared: " << program_->standard_error();
+    return true;
+  }
+
+  ::Display* display() const { return server_->display(); }
+
+  // Waits until the window shows one of the pictures; its index, or -1 with a failure
+  // that says how the last look differed from the first picture.
+  int wait_for_one_of(const std::vector<vpc::Picture>& pictures, const char* what,
+                      std::chrono::milliseconds limit = 20s) {
+    std::string last;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      const Capture shown = window_->capture();
+      for (size_t i = 0; i < pictures.size(); ++i)
+        if (difference(shown, pictures[i]).empty()) return static_cast<int>(i);
+      last = difference(shown, pictures.front());
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "the window never showed " << what << "; at last " << last;
+    return -1;
+  }
+
+  void wait_for_size(int width, int height) {
+    int w = 0, h = 0;
+    for (int i = 0; i < 500; ++i) {
+      window_->size(&w, &h);
+      if (w == width && h == height) return;
+      std::this_thread::sleep_for(20ms);
+    }
+    ADD_FAILURE() << "the window is " << w << "x" << h << ", not " << width << "x" << height;
+  }
+
+  void ctrl_and(const char* key) {
+    press_key(display(), "Control_L", true);
+    tap_key(display(), key);
+    press_key(display(), "Control_L", false);
+  }
+
+  // info samples port 60h, where a key's release replaces its press: a key for it is
+  // held as long as a person's tap lasts.
+  void hold_key(const char* key) {
+    press_key(display(), key, true);
+    std::this_thread::sleep_for(100ms);
+    press_key(display(), key, false);
+  }
+
+  void alt_enter() {
+    press_key(display(), "Alt_L", true);
+    tap_key(display(), "Return");
+    press_key(display(), "Alt_L", false);
+  }
+
+  std::string why_not_;
+  std::unique_ptr<XServer> server_;
+  TempDir directory_;  // the program's current directory
+  TempDir logs_;
+  std::string title_;
+  std::unique_ptr<ChildProcess> program_;
+  std::unique_ptr<XWindow> window_;
+};
+
+#define START_OR_SKIP(...)                                                             \
+  if (!start(__VA_ARGS__)) GTEST_SKIP() << "no X server for the window: " << why_not_; \
+  ASSERT_TRUE(window_)
+
+TEST_F(RealWindow, ApplyShowsTheHeadlessPictureAndLosesNoKeyTypedInABurst) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "", kApplyTicks), "the form"), 0);
+
+  // 15 characters fill the first field, 30 the second: 46 keys arrive at once, three
+  // times what the BIOS queue holds.
+  const std::string handle = "abcdefghijklmno";
+  const std::string name = "the quick brown fox jumps over";
+  type_text(display(), handle);
+  tap_key(display(), "Return");
+  type_text(display(), name);
+  const std::string script = "type " + handle + "\nkey Enter\ntype " + name + "\n";
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
+                            "both fields typed in whole"),
+            0);
+
+  window_->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
+  EXPECT_EQ(program_->standard_output(), "info NOT saved!\r\n");
+}
+
+TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  type_text(display(), "ab");
+  const std::vector<vpc::Picture> typed =
+      headless_pictures(apply::apply_main, "type ab\n", kApplyTicks);
+  ASSERT_GE(wait_for_one_of(typed, "the form with ab"), 0);
+
+  ctrl_and("F5");
+  std::this_thread::sleep_for(100ms);  // two presses, not one press and its repeat
+  ctrl_and("F5");
+  const fs::path first = directory_.path() / "apply-0001.png";
+  const fs::path second = directory_.path() / "apply-0002.png";
+  for (int i = 0; i < 500 && !fs::exists(second); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(fs::exists(second)) << program_->standard_error();
+  std::this_thread::sleep_for(100ms);  // the file is complete when its name is there, but
+                                       // give the message a moment too
+  for (const fs::path& file : {first, second}) {
+    const std::vector<uint8_t> bytes = read_file_bytes(file);
+    bool equal = false;
+    for (const vpc::Picture& picture : typed)
+      equal = equal || bytes == png::encode_indexed(to_indexed_image(picture));
+    EXPECT_TRUE(equal) << file << " is not a headless shot of the form with ab";
+    EXPECT_NE(program_->standard_error().find(file.string()), std::string::npos)
+        << program_->standard_error();
+  }
+
+  // The program goes on as if nothing had been pressed: the next letter lands where the
+  // headless run puts it.
+  type_text(display(), "c");
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "type abc\n", kApplyTicks),
+                            "the form with abc"),
+            0);
+}
+
+// Pasted text, with a line end, longer than the BIOS queue, with characters code page 437
+// lacks (skipped) and has (that apply's fields refuse).
+struct PasteCase {
+  const char* name;
+  const char* selection;
+  bool middle_button;
+};
+
+class RealWindowPaste : public RealWindow, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(RealWindowPaste, PastedTextIsTypedAsTheProgramReadsIt) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  SelectionOwner owner(server_->display_name(), GetParam().selection,
+                       "zed\r\nmartin \xE2\x82\xAC fern\xC3\xA1ndez");
+  ASSERT_TRUE(owner.owns());
+  // SDL ignores a click that comes within 10 ms of the focus, as the click that focused
+  // the window.
+  std::this_thread::sleep_for(200ms);
+  if (GetParam().middle_button)
+    click_button(display(), window_->window(), 2);
+  else
+    ctrl_and("v");
+  EXPECT_EQ(owner.serve_for(1500ms), 1) << "the window asked for the text once";
+  EXPECT_GE(wait_for_one_of(
+                headless_pictures(apply::apply_main, "type zed\nkey Enter\ntype martin  fernndez\n",
+                                  kApplyTicks),
+                "the pasted text in the first two fields"),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealWindowPaste,
+                         testing::Values(PasteCase{"CtrlV", "CLIPBOARD", false},
+                                         PasteCase{"MiddleButton", "PRIMARY", true}),
+                         [](const testing::TestParamInfo<PasteCase>& param) {
+                           return param.param.name;
+                         });
+
+TEST_F(RealWindow, InfoTurnsItsPagesOnKeys) {
+  START_OR_SKIP("info");
+  window_->focus();
+  EXPECT_GE(
+      wait_for_one_of(headless_pictures(info::info_main, "wait 2\n", kInfoTicks), "the first page"),
+      0);
+  // Letters, which info ignores, fill its BIOS queue, which it never reads; the arrow
+  // after them still reaches port 60h.
+  type_text(display(), "abcdefghijklmnopqrst");
+  hold_key("Right");
+  EXPECT_GE(wait_for_one_of(
+                headless_pictures(info::info_main, "wait 2\nkey Right\nwait 60\n", kInfoTicks),
+                "the second page"),
+            0);
+  hold_key("Escape");
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
+}
+
+// The length of the run of a's in apply's second field that the window shows, 0 when
+// it shows none of 1..30.
+int shown_run_of_as(const Capture& shown) {
+  for (int length = 1; length <= 30; ++length) {
+    const std::string script = "type abc\nkey Enter\ntype " + std::string(length, 'a') + "\n";
+    for (const vpc::Picture& picture : headless_pictures(apply::apply_main, script, kApplyTicks))
+      if (difference(shown, picture).empty()) return length;
+  }
+  return 0;
+}
+
+TEST_F(RealWindow, FocusLossReleasesAHeldKey) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  type_text(display(), "abc");
+  tap_key(display(), "Return");
+  ASSERT_GE(
+      wait_for_one_of(headless_pictures(apply::apply_main, "type abc\nkey Enter\n", kApplyTicks),
+                      "the second field"),
+      0);
+  // Held for a second, the PC's repeat types a few a's (after 0.5 s, 10 a second).
+  press_key(display(), "a", true);
+  std::this_thread::sleep_for(1000ms);
+  take_focus_away(display());
+  press_key(display(), "a", false);  // the release goes to the other window
+  std::this_thread::sleep_for(300ms);
+  const int length = shown_run_of_as(window_->capture());
+  EXPECT_GT(length, 1) << "the held key did not repeat";
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(shown_run_of_as(window_->capture()), length)
+      << "the key went on repeating after the window lost the focus";
+}
+
+TEST_F(RealWindow, ClosingOnApplysClosingScreenSavesTheFile) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  std::string script;
+  // No letter twice in a row: typed in one burst, with one timestamp, a release and a press
+  // of the same key look like the X server's own key repeat, to SDL as to any X client.
+  const char* answers[] = {"zed",    "martin",  "argentina", "one",     "two",    "zed at home",
+                           "i code", "tribute", "none",      "regards", "to the", "scene"};
+  for (const char* answer : answers) {
+    type_text(display(), answer);
+    tap_key(display(), "Return");
+    script += std::string("type ") + answer + "\nkey Enter\n";
+    std::this_thread::sleep_for(50ms);
+  }
+  for (int i = 0; i < 2; ++i) {
+    std::this_thread::sleep_for(300ms);
+    type_text(display(), "y");
+    tap_key(display(), "Return");
+    script += "key y\nkey Enter\n";
+  }
+  script += "wait 20\n";
+  ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
+                            "the closing screen"),
+            0);
+  window_->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
+  EXPECT_EQ(program_->standard_output(), "Info saved!\r\n");
+
+  TempDir headless_dir;
+  const HeadlessRun run =
+      run_script(apply::apply_main, script + "close\n", headless_in(headless_dir.path()));
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(directory_.read("zed.APP"), headless_dir.read("zed.APP"));
+  EXPECT_FALSE(headless_dir.read("zed.APP").empty());
+}
+
+// Full screen and back, with the picture whole each time: by the window manager where one
+// runs, by the window itself where none does.
+class RealWindowFullScreen : public RealWindow, public testing::WithParamInterface<bool> {};
+
+TEST_P(RealWindowFullScreen, AltEnterTogglesFullScreenAndBackWithThePictureWhole) {
+  START_OR_SKIP("info", GetParam());
+  window_->focus();
+  const std::vector<vpc::Picture> page = headless_pictures(info::info_main, "wait 2\n", kInfoTicks);
+  EXPECT_GE(wait_for_one_of(page, "the first page in the window"), 0);
+
+  alt_enter();
+  wait_for_size(kScreenWidth, kScreenHeight);
+  EXPECT_GE(wait_for_one_of(page, "the first page in full screen"), 0);
+
+  window_->focus();
+  alt_enter();
+  wait_for_size(kWindowWidth, kWindowHeight);
+  EXPECT_GE(wait_for_one_of(page, "the first page in the window again"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealWindowFullScreen, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "WithWindowManager" : "WithoutWindowManager";
+                         });
+
+}  // namespace
