@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "host/headless/png.h"
+#include "host/pictures/png.h"
 
 namespace {
 
