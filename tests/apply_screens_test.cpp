@@ -89,9 +89,11 @@ ScreenModel first_screen_model() {
   return model;
 }
 
-// The form with a long handle, whose stem is Zed_2_th, and yes at the confirmation.
-const std::string kAnswers =
-    type_answers(with_handle(kShortAnswers, "Zed_2 the great")) + type_answers({"Y"});
+// The form with a long handle, whose stem is Zed_2_th, and yes at the confirmation. Made
+// when a test asks: the answers it starts from belong to another file's static data.
+std::string answers_script() {
+  return type_answers(with_handle(kShortAnswers, "Zed_2 the great")) + type_answers({"Y"});
+}
 
 TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
   TempDir dir;
@@ -111,7 +113,8 @@ TEST(ApplyScreens, TheFormScreenAtTheFirstQuestion) {
 
 TEST(ApplyScreens, TheClosingScreen) {
   TempDir dir;
-  const std::string script = kAnswers + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
+  const std::string script =
+      answers_script() + "type y\nkey Enter\nwait 2\nshot closing.png\nkey q\n";
   const HeadlessRun run = run_script(apply_main, script, headless_in(dir.path()));
   EXPECT_EQ(run.output, "Info saved!\r\n");
   ASSERT_EQ(run.shots.count("closing.png"), 1u);
@@ -140,7 +143,7 @@ TEST(ApplyScreens, TheClosingScreen) {
 TEST(ApplyScreens, TheSaveQuestionNamesTheStem) {
   TempDir dir;
   const HeadlessRun run =
-      run_script(apply_main, kAnswers + "shot save.png\nclose\n", headless_in(dir.path()));
+      run_script(apply_main, answers_script() + "shot save.png\nclose\n", headless_in(dir.path()));
   ASSERT_EQ(run.shots.count("save.png"), 1u);
   const vpc::Picture& shot = run.shots.at("save.png");
   // The question's glyphs and shadow, 35 characters from x = 12 to 292, over whatever the
