@@ -1,5 +1,6 @@
 #include "fuzz/key_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -69,6 +70,7 @@ size_t stream_key_count() {
 std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
   std::vector<ScriptStep> steps;
   Reader in(bytes);
+  uint32_t wait_ticks_left = kStreamWaitTicks;
   // Each event is a "line" of its own, numbered from 1, for the runner's messages.
   for (int line = 1; !in.done(); ++line) {
     const uint8_t op = in.next();
@@ -92,7 +94,8 @@ std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
         break;
       case kWait:
         s.kind = ScriptStep::Kind::kWait;
-        s.ticks = in.next();
+        s.ticks = std::min<uint32_t>(in.next(), wait_ticks_left);
+        wait_ticks_left -= s.ticks;
         break;
       case kClose:
         s.kind = ScriptStep::Kind::kClose;

@@ -18,6 +18,11 @@
 //
 // Every other byte is its character typed with no key of its own, so a seed can be
 // written as the text a user would type ("Zed\r...").
+//
+// The F4 waits of a stream add up to at most kStreamWaitTicks; those beyond are cut short.
+// Without a bound a short stream could hold info's page turns going for hours of virtual
+// time, which the fuzzer would report as a hang of a program doing what it was told.
+inline constexpr uint32_t kStreamWaitTicks = 600;
 std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes);
 
 // The PC keys a stream can name, by index (k modulo their number).
