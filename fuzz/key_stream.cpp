@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "fuzz/invariants.h"
+
 namespace {
 
 constexpr uint8_t kCharacter = 0xF0;
@@ -26,13 +28,17 @@ constexpr std::array<std::string_view, 84> kKeyNames{
 
 std::array<const vpc::PcKey*, kKeyNames.size()> look_up_keys() {
   std::array<const vpc::PcKey*, kKeyNames.size()> keys{};
-  for (size_t i = 0; i < kKeyNames.size(); ++i) keys[i] = vpc::find_key(kKeyNames[i]);
+  for (size_t i = 0; i < kKeyNames.size(); ++i) {
+    keys[i] = vpc::find_key(kKeyNames[i]);
+    require(keys[i] != nullptr, "a key name the keyboard does not know");
+  }
   return keys;
 }
 
-const std::array<const vpc::PcKey*, kKeyNames.size()>& keys() {
-  static const auto table = look_up_keys();
-  return table;
+// The PC key a stream names by index k, modulo the number of keys.
+const vpc::PcKey& stream_key(uint8_t k) {
+  static const auto keys = look_up_keys();
+  return *keys[k % keys.size()];
 }
 
 class Reader {
@@ -58,14 +64,6 @@ ScriptStep step(ScriptStep::Kind kind, int line) {
 }
 
 }  // namespace
-
-const vpc::PcKey& stream_key(uint8_t k) {
-  return *keys()[k % keys().size()];
-}
-
-size_t stream_key_count() {
-  return keys().size();
-}
 
 std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
   std::vector<ScriptStep> steps;

@@ -24,7 +24,3 @@
 // time, which the fuzzer would report as a hang of a program doing what it was told.
 inline constexpr uint32_t kStreamWaitTicks = 600;
 std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes);
-
-// The PC keys a stream can name, by index (k modulo their number).
-const vpc::PcKey& stream_key(uint8_t k);
-size_t stream_key_count();
