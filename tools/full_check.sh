@@ -46,7 +46,9 @@ check_clang() {
 
 # Each fuzzer starts from the seeds in fuzz/corpus/TARGET/ and keeps what it finds in
 # build-fuzz/corpus/TARGET/, so that a later run here goes on from there; an input that
-# breaks an invariant is saved in build-fuzz/artifacts/.
+# breaks an invariant is saved in build-fuzz/artifacts/. The programs' runs are slow for a
+# fuzzer (tens a second), too few for libFuzzer's slowly growing length limit to let a
+# stream get past the seeds' lengths in a minute, so inputs may grow to -max_len at once.
 check_fuzz() {
   step "libFuzzer runs of ${fuzz_seconds} s each (build-fuzz/)"
   local dir="$root/build-fuzz"
@@ -61,7 +63,7 @@ check_fuzz() {
     mkdir -p "$dir/corpus/$t"
     # The programs' files go to a directory under build-fuzz/tmp/ of each fuzzer's own.
     TMPDIR="$dir/tmp" "$dir/bin/fuzz_$t" -max_total_time="$fuzz_seconds" -max_len=512 \
-      -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+      -len_control=0 -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$dir/artifacts/$t-" "$dir/corpus/$t" "$root/fuzz/corpus/$t" >&2
   done
   rm -rf "$dir/tmp"
