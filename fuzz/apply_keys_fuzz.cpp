@@ -53,11 +53,15 @@ void require_answer(const vk::CountedString& answer, size_t width, bool asked) {
   require(typed_characters(answer.view()), "an answer with a code the editor does not type");
 }
 
-void require_answers(bool all_asked) {
+// The answers of the latest pass, in the form's order.
+std::array<const vk::CountedString*, 12> form_answers() {
   const apply::FormAnswers& a = apply::form_answers;
-  const std::array<const vk::CountedString*, 12> answers{
-      &a.handle, &a.name,         &a.country, &a.phone,       &a.data_number, &a.email,
-      &a.reason, &a.best_release, &a.groups,  &a.comments[0], &a.comments[1], &a.comments[2]};
+  return {&a.handle, &a.name,         &a.country, &a.phone,       &a.data_number, &a.email,
+          &a.reason, &a.best_release, &a.groups,  &a.comments[0], &a.comments[1], &a.comments[2]};
+}
+
+void require_answers(bool all_asked) {
+  const auto answers = form_answers();
   for (size_t i = 0; i < answers.size(); ++i)
     require_answer(*answers[i], kAnswerLines[i].width, all_asked);
   const vk::CountedString& yes_no = apply::yes_no_answer;
@@ -72,6 +76,7 @@ std::string read_file(const std::filesystem::path& path) {
 void require_saved_file(const std::filesystem::path& path) {
   const std::vector<std::string> lines = crlf_lines(read_file(path));
   require(lines.size() == kFileLines, "a saved file without 27 lines");
+  const auto answers = form_answers();
   for (size_t i = 0; i < kAnswerLines.size(); ++i) {
     const std::string_view line = lines[kFirstAnswerLine + i];
     const AnswerLine& expected = kAnswerLines[i];
@@ -80,6 +85,7 @@ void require_saved_file(const std::filesystem::path& path) {
     require(!answer.empty() && answer.size() <= expected.width,
             "a saved answer not 1 to its field's width characters");
     require(typed_characters(answer), "a saved answer with a code the editor does not type");
+    require(answer == answers[i]->view(), "a saved answer that is not the one typed");
   }
 }
 
