@@ -1,0 +1,119 @@
+// Key streams into apply, from its start through the form's line editor, the two yes/no
+// questions and the closing screen. Whatever is typed: every answer is 1 to its field's
+// width characters of codes 32..127, a saved file is the 27 CR LF lines of the form with
+// those answers, and the run ends as the program's rules say.
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "apply/form.h"
+#include "fuzz/invariants.h"
+#include "fuzz/key_stream.h"
+#include "host/headless/headless_runner.h"
+#include "host/programs/programs.h"
+#include "host/shared/output_sinks.h"
+
+namespace {
+
+struct AnswerLine {
+  std::string_view label;
+  size_t width;
+};
+
+// Lines 15 to 26 of the file, in the form's order.
+constexpr std::array<AnswerLine, 12> kAnswerLines{{{"Handle: ", 15},
+                                                   {"Name: ", 30},
+                                                   {"Country: ", 13},
+                                                   {"Phono: ", 15},
+                                                   {"Data: ", 15},
+                                                   {"Mail: ", 30},
+                                                   {"Reason: ", 30},
+                                                   {"Best Rel.: ", 30},
+                                                   {"Groups : ", 30},
+                                                   {"comments: ", 30},
+                                                   {"          ", 30},
+                                                   {"          ", 30}}};
+constexpr size_t kFirstAnswerLine = 14;
+constexpr size_t kFileLines = 27;
+
+bool typed_characters(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<uint8_t>(c) < 32 || static_cast<uint8_t>(c) > 127) return false;
+  return true;
+}
+
+// An answer of the latest pass: not yet asked (empty) or 1 to its width typed characters.
+void require_answer(const vk::CountedString& answer, size_t width, bool asked) {
+  require(answer.length <= width, "an answer longer than its field");
+  require(!asked || answer.length >= 1, "an empty answer");
+  require(typed_characters(answer.view()), "an answer with a code the editor does not type");
+}
+
+// The answers of the latest pass, in the form's order.
+std::array<const vk::CountedString*, 12> form_answers() {
+  const apply::FormAnswers& a = apply::form_answers;
+  return {&a.handle, &a.name,         &a.country, &a.phone,       &a.data_number, &a.email,
+          &a.reason, &a.best_release, &a.groups,  &a.comments[0], &a.comments[1], &a.comments[2]};
+}
+
+void require_answers(bool all_asked) {
+  const auto answers = form_answers();
+  for (size_t i = 0; i < answers.size(); ++i)
+    require_answer(*answers[i], kAnswerLines[i].width, all_asked);
+  const vk::CountedString& yes_no = apply::yes_no_answer;
+  require(yes_no.length <= 1, "a yes/no answer longer than one letter");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void require_saved_file(const std::filesystem::path& path) {
+  const std::vector<std::string> lines = crlf_lines(read_file(path));
+  require(lines.size() == kFileLines, "a saved file without 27 lines");
+  const auto answers = form_answers();
+  for (size_t i = 0; i < kAnswerLines.size(); ++i) {
+    const std::string_view line = lines[kFirstAnswerLine + i];
+    const AnswerLine& expected = kAnswerLines[i];
+    require(line.substr(0, expected.label.size()) == expected.label, "an answer line's label");
+    const std::string_view answer = line.substr(expected.label.size());
+    require(!answer.empty() && answer.size() <= expected.width,
+            "a saved answer not 1 to its field's width characters");
+    require(typed_characters(answer), "a saved answer with a code the editor does not type");
+    require(answer == answers[i]->view(), "a saved answer that is not the one typed");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path directory = make_run_directory();
+  const std::vector<ScriptStep> script = key_stream_script(std::span(data, size));
+  HeadlessOptions options;
+  options.directory = directory;
+  options.message = [](std::string_view) {};
+  StringSink output;
+  const HeadlessResult result = run_headless(find_program("apply")->entry, script, output, options);
+
+  require_exit_status(result.status, output.text());
+  const std::vector<std::filesystem::path> files = files_in(directory);
+  const bool saved = output.text() == "Info saved!\r\n";
+  if (result.status == 0) {
+    require(saved || output.text() == "info NOT saved!\r\n", "apply's farewell line");
+    require(result.tick_vector == vpc::Machine::kBiosIret, "the timer hook left in place");
+  }
+  require_answers(saved);
+  if (saved) {
+    require(files.size() == 1 && files[0].extension() == ".APP", "a save without one .APP file");
+    require_saved_file(files[0]);
+  } else if (result.status == 0 || result.status == 124) {
+    require(files.empty(), "a file written by a run that did not save");
+  }
+  empty_directory(directory);
+  return 0;
+}
