@@ -59,7 +59,7 @@ ScriptKey pc_key(Reader& in) {
 }
 
 ScriptStep step(ScriptStep::Kind kind, int line) {
-  ScriptStep s{kind, line, 0, {}, {}};
+  ScriptStep s{kind, line, 0, {}, {}, {}};
   return s;
 }
 

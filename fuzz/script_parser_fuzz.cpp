@@ -30,10 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "a key step with neither a key nor a character");
         require(step.key.key != nullptr || !step.key.ctrl, "Ctrl with no key to hold it with");
         break;
+      case ScriptStep::Kind::kTaps:
+        require(!step.keys.empty(), "a tap line with no keys");
+        for (const ScriptKey& key : step.keys)
+          require(key.key != nullptr || key.character != 0,
+                  "a tap of neither a key nor a character");
+        break;
       case ScriptStep::Kind::kShot:
         require(step.path.size() > 4 && step.path.ends_with(".png"), "a shot not to a .png");
+        require(step.path.find('\0') == std::string::npos, "a shot path holding a NUL byte");
         break;
       case ScriptStep::Kind::kWait:
+        require(step.ticks <= kMaxWaitTicks, "a wait over the limit");
+        break;
       case ScriptStep::Kind::kClose:
         break;
     }
