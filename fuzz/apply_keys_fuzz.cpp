@@ -13,9 +13,6 @@
 #include "apply/form.h"
 #include "fuzz/invariants.h"
 #include "fuzz/key_stream.h"
-#include "host/headless/headless_runner.h"
-#include "host/programs/programs.h"
-#include "host/shared/output_sinks.h"
 
 namespace {
 
@@ -93,18 +90,13 @@ void require_saved_file(const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path directory = make_run_directory();
-  const std::vector<ScriptStep> script = key_stream_script(std::span(data, size));
-  HeadlessOptions options;
-  options.directory = directory;
-  options.message = [](std::string_view) {};
-  StringSink output;
-  const HeadlessResult result = run_headless(find_program("apply")->entry, script, output, options);
+  const auto [result, output] = run_key_stream("apply", std::span(data, size), directory);
 
-  require_exit_status(result.status, output.text());
+  require_exit_status(result.status, output);
   const std::vector<std::filesystem::path> files = files_in(directory);
-  const bool saved = output.text() == "Info saved!\r\n";
+  const bool saved = output == "Info saved!\r\n";
   if (result.status == 0) {
-    require(saved || output.text() == "info NOT saved!\r\n", "apply's farewell line");
+    require(saved || output == "info NOT saved!\r\n", "apply's farewell line");
     require(result.tick_vector == vpc::Machine::kBiosIret, "the timer hook left in place");
   }
   require_answers(saved);

@@ -7,9 +7,6 @@
 
 #include "fuzz/invariants.h"
 #include "fuzz/key_stream.h"
-#include "host/headless/headless_runner.h"
-#include "host/programs/programs.h"
-#include "host/shared/output_sinks.h"
 
 namespace {
 
@@ -21,16 +18,11 @@ const std::string kFarewell =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path directory = make_run_directory();
-  const std::vector<ScriptStep> script = key_stream_script(std::span(data, size));
-  HeadlessOptions options;
-  options.directory = directory;
-  options.message = [](std::string_view) {};
-  StringSink output;
-  const HeadlessResult result = run_headless(find_program("info")->entry, script, output, options);
+  const auto [result, output] = run_key_stream("info", std::span(data, size), directory);
 
-  require_exit_status(result.status, output.text());
+  require_exit_status(result.status, output);
   if (result.status == 0) {
-    require(output.text() == kFarewell, "info's farewell lines");
+    require(output == kFarewell, "info's farewell lines");
     require(result.memory_blocks == 0, "page buffers still allocated at the end");
   }
   require(result.open_files == 0, "a file left open");

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "fuzz/invariants.h"
+#include "host/programs/programs.h"
+#include "host/shared/output_sinks.h"
 
 namespace {
 
@@ -108,4 +110,15 @@ std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
     steps.push_back(s);
   }
   return steps;
+}
+
+KeyStreamRun run_key_stream(std::string_view program, std::span<const uint8_t> bytes,
+                            const std::filesystem::path& directory) {
+  const std::vector<ScriptStep> script = key_stream_script(bytes);
+  HeadlessOptions options;
+  options.directory = directory;
+  options.message = [](std::string_view) {};
+  StringSink output;
+  const HeadlessResult result = run_headless(find_program(program)->entry, script, output, options);
+  return {result, output.text()};
 }

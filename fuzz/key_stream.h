@@ -1,9 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/headless/headless_runner.h"
 #include "host/headless/script.h"
 
 // A fuzzer's bytes as a headless script: what a user can do to a program at its waits.
@@ -24,3 +28,14 @@
 // time, which the fuzzer would report as a hang of a program doing what it was told.
 inline constexpr uint32_t kStreamWaitTicks = 600;
 std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes);
+
+// What one run of a key stream gave: the runner's result and the program's output.
+struct KeyStreamRun {
+  HeadlessResult result;
+  std::string output;
+};
+
+// Runs the program named `program` on the key stream `bytes`, in `directory`, with the
+// runner's own messages dropped.
+KeyStreamRun run_key_stream(std::string_view program, std::span<const uint8_t> bytes,
+                            const std::filesystem::path& directory);
