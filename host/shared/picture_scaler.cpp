@@ -1,7 +1,6 @@
 #include "host/shared/picture_scaler.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "host/shared/picture.h"
@@ -9,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kOne = 1024;  // a weight of 1
+constexpr uint32_t kOne = 1024;  // a weight of 1 along a row
 constexpr int kWeightBits = 10;
 
 uint32_t red(uint32_t pixel) {
@@ -29,7 +28,7 @@ uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
   return a * (kOne - weight) + b * weight;
 }
 
-// Two packed pixels blended, rounded to the nearest.
+// Two pixels blended, rounded to the nearest.
 uint32_t blend_pixels(uint32_t a, uint32_t b, uint32_t weight) {
   constexpr uint32_t kHalf = kOne / 2;
   return pack((mix(red(a), red(b), weight) + kHalf) >> kWeightBits,
@@ -39,9 +38,9 @@ uint32_t blend_pixels(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
-std::vector<PictureScaler::Sample> PictureScaler::axis_samples(int source, int output) {
+std::vector<PictureScaler::Sample> PictureScaler::axis_samples(int source, int output, int one) {
   std::vector<Sample> samples;
-  if (source <= 0 || output <= 0) return samples;
+  if (source <= 0 || output <= 0 || one <= 0) return samples;
   const int64_t factor = prescale_factor(output, source);
   const int64_t prescaled = source * factor;
   const int64_t denominator = 2 * int64_t{output};
@@ -51,8 +50,8 @@ std::vector<PictureScaler::Sample> PictureScaler::axis_samples(int source, int o
     // prescaled >= output, split into texel and fraction.
     const int64_t numerator = (2 * i + 1) * prescaled - output;
     int64_t texel = numerator / denominator;
-    int64_t weight = (numerator % denominator * 2 * kOne + denominator) / (2 * denominator);
-    if (weight == kOne) {
+    int64_t weight = (numerator % denominator * 2 * one + denominator) / (2 * denominator);
+    if (weight == one) {
       ++texel;
       weight = 0;
     }
@@ -78,73 +77,148 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   picture_height_ = picture_height;
   width_ = width;
   height_ = height;
-  rows_ = axis_samples(picture_height, height);
-  columns_.clear();
-  for (const Sample& s : axis_samples(picture_width, width)) {
-    if (s.weight == 0 && !columns_.empty() && columns_.back().sample == s) {
-      ++columns_.back().count;
+  rows_ = axis_samples(picture_height, height, kOne);
+  const std::vector<Sample> rows_256 = axis_samples(picture_height, height, 256);
+  row_weights_.clear();
+  single_rows_.assign(static_cast<size_t>(picture_height), -1);
+  for (size_t y = 0; y < rows_.size(); ++y) {
+    // The same texel at both resolutions, but a weight near 0 or 1 may round differently:
+    // the weight in 256ths then says first alone (0) or second alone (256).
+    const Sample& s = rows_[y];
+    const Sample& coarse = rows_256[y];
+    row_weights_.push_back(coarse.first == s.first ? coarse.weight : uint16_t{256});
+    if (s.weight == 0 && single_rows_[s.first] < 0) single_rows_[s.first] = static_cast<int>(y);
+  }
+  column_runs_.clear();
+  column_blends_.clear();
+  const std::vector<Sample> columns = axis_samples(picture_width, width, kOne);
+  for (size_t x = 0; x < columns.size(); ++x) {
+    const Sample& c = columns[x];
+    if (c.weight != 0) column_blends_.push_back({static_cast<uint16_t>(x), c});
+    if (!column_runs_.empty() && column_runs_.back().source == c.first) {
+      ++column_runs_.back().count;
     } else {
-      columns_.push_back(ColumnStep{s, 1});
+      column_runs_.push_back({c.first, 1});
     }
   }
-  row_pixels_.resize(static_cast<size_t>(picture_width));
-  row_channels_.resize(static_cast<size_t>(picture_width));
+  longest_run_ = 0;
+  for (const ColumnRun& run : column_runs_)
+    longest_run_ = std::max<size_t>(longest_run_, run.count);
+  scratch_first_.resize(static_cast<size_t>(width));
+  scratch_second_.resize(static_cast<size_t>(width));
+}
+
+namespace {
+
+// Each run stores a whole block of copies, which the next run partly overwrites: one or two
+// vector stores instead of a loop per pixel. Near the row's end only what belongs.
+template <size_t kBlock, typename Run>
+size_t fill_runs(const std::vector<Run>& runs, const uint8_t* indices,
+                 const std::array<uint32_t, 256>& lookup, uint32_t* row, size_t width) {
+  const size_t block_end = width - std::min(width, kBlock);
+  size_t x = 0;
+  size_t i = 0;
+  for (; i < runs.size() && x + kBlock <= block_end; ++i) {
+    const uint32_t pixel = lookup[indices[runs[i].source]];
+    for (size_t k = 0; k < kBlock; ++k) row[x + k] = pixel;
+    if (runs[i].count > kBlock) std::fill_n(row + x + kBlock, runs[i].count - kBlock, pixel);
+    x += runs[i].count;
+  }
+  for (; i < runs.size(); ++i) {
+    const uint32_t pixel = lookup[indices[runs[i].source]];
+    for (const size_t end = x + runs[i].count; x < end; ++x) row[x] = pixel;
+  }
+  return x;
+}
+
+}  // namespace
+
+void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source,
+                                    uint32_t* row) const {
+  const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
+  const size_t width = static_cast<size_t>(width_);
+  if (longest_run_ <= 4) {
+    fill_runs<4>(column_runs_, indices, lookup_, row, width);
+  } else if (longest_run_ <= 8) {
+    fill_runs<8>(column_runs_, indices, lookup_, row, width);
+  } else {
+    fill_runs<16>(column_runs_, indices, lookup_, row, width);
+  }
+  for (const ColumnBlend& blend : column_blends_) {
+    const Sample& s = blend.sample;
+    row[blend.x] = blend_pixels(lookup_[indices[s.first]], lookup_[indices[s.second]], s.weight);
+  }
+}
+
+const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t source,
+                                          const uint32_t* out, ptrdiff_t pitch,
+                                          std::vector<uint32_t>* scratch) const {
+  const int y = single_rows_[source];
+  if (y >= 0) return out + y * pitch;
+  draw_single_row(picture, source, scratch->data());
+  return scratch->data();
+}
+
+void PictureScaler::redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
+                                         uint32_t* row) const {
+  const size_t picture_width = static_cast<size_t>(picture_width_);
+  const uint8_t* top = picture.indices.data() + row_sample.first * picture_width;
+  const uint8_t* bottom = picture.indices.data() + row_sample.second * picture_width;
+  constexpr uint32_t kHalf = kOne * kOne / 2;
+  for (const ColumnBlend& blend : column_blends_) {
+    const Sample& s = blend.sample;
+    const uint32_t left_top = lookup_[top[s.first]], right_top = lookup_[top[s.second]];
+    const uint32_t left_bottom = lookup_[bottom[s.first]], right_bottom = lookup_[bottom[s.second]];
+    uint32_t pixel = 0;
+    for (const int shift : {16, 8, 0}) {
+      const auto at = [shift](uint32_t p) { return (p >> shift) & 0xFFu; };
+      const uint32_t left = mix(at(left_top), at(left_bottom), row_sample.weight);
+      const uint32_t right = mix(at(right_top), at(right_bottom), row_sample.weight);
+      pixel = (pixel << 8) | ((mix(left, right, s.weight) + kHalf) >> (2 * kWeightBits));
+    }
+    row[blend.x] = pixel;
+  }
 }
 
 void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uint32_t* out,
                          ptrdiff_t pitch) {
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return;
   plan(picture.width, picture.height, width, height);
-  std::array<uint32_t, 256> lookup;
-  for (size_t i = 0; i < lookup.size(); ++i) {
+  for (size_t i = 0; i < lookup_.size(); ++i) {
     const vpc::Rgb6 c = picture.palette[i];
-    lookup[i] = pack(widen_component(c.r), widen_component(c.g), widen_component(c.b));
+    lookup_[i] = pack(widen_component(c.r), widen_component(c.g), widen_component(c.b));
   }
-  const size_t picture_width = static_cast<size_t>(picture.width);
   const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+  // First the rows that show one picture row, which the others blend.
   for (size_t y = 0; y < rows_.size(); ++y) {
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
     const Sample& s = rows_[y];
+    if (s.weight != 0) continue;
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+    if (y > 0 && s == rows_[y - 1]) {
+      std::memcpy(row, row - pitch, row_bytes);
+    } else {
+      draw_single_row(picture, s.first, row);
+    }
+  }
+  for (size_t y = 0; y < rows_.size(); ++y) {
+    const Sample& s = rows_[y];
+    if (s.weight == 0) continue;
+    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
     if (y > 0 && s == rows_[y - 1]) {
       std::memcpy(row, row - pitch, row_bytes);
       continue;
     }
-    const uint8_t* first = picture.indices.data() + s.first * picture_width;
-    if (s.weight == 0) {
-      for (size_t x = 0; x < picture_width; ++x) row_pixels_[x] = lookup[first[x]];
-      draw_row(row, false);
-      continue;
-    }
-    const uint8_t* second = picture.indices.data() + s.second * picture_width;
-    constexpr uint32_t kHalf = kOne / 2;
-    for (size_t x = 0; x < picture_width; ++x) {
-      const uint32_t a = lookup[first[x]], b = lookup[second[x]];
-      Channels& c = row_channels_[x];
-      c.r = mix(red(a), red(b), s.weight);
-      c.g = mix(green(a), green(b), s.weight);
-      c.b = mix(blue(a), blue(b), s.weight);
-      row_pixels_[x] = pack((c.r + kHalf) >> kWeightBits, (c.g + kHalf) >> kWeightBits,
-                            (c.b + kHalf) >> kWeightBits);
-    }
-    draw_row(row, true);
-  }
-}
-
-void PictureScaler::draw_row(uint32_t* row, bool blended_rows) {
-  for (const ColumnStep& step : columns_) {
-    const Sample& s = step.sample;
-    if (s.weight == 0) {
-      row = std::fill_n(row, step.count, row_pixels_[s.first]);
-    } else if (!blended_rows) {
-      *row++ = blend_pixels(row_pixels_[s.first], row_pixels_[s.second], s.weight);
-    } else {
-      // Both blends at full precision, rounded once.
-      constexpr uint32_t kHalf = kOne * kOne / 2;
-      const Channels& a = row_channels_[s.first];
-      const Channels& b = row_channels_[s.second];
-      *row++ = pack((mix(a.r, b.r, s.weight) + kHalf) >> (2 * kWeightBits),
-                    (mix(a.g, b.g, s.weight) + kHalf) >> (2 * kWeightBits),
-                    (mix(a.b, b.b, s.weight) + kHalf) >> (2 * kWeightBits));
-    }
+    // Byte by byte, every component at once; one blend of two exact rows with a weight in
+    // 256ths stays within one level of the exact value.
+    const auto* top =
+        reinterpret_cast<const uint8_t*>(single_row(picture, s.first, out, pitch, &scratch_first_));
+    const auto* bottom = reinterpret_cast<const uint8_t*>(
+        single_row(picture, s.second, out, pitch, &scratch_second_));
+    auto* bytes = reinterpret_cast<uint8_t*>(row);
+    const uint16_t take = row_weights_[y], keep = static_cast<uint16_t>(256 - take);
+    for (size_t i = 0; i < row_bytes; ++i)
+      bytes[i] = static_cast<uint8_t>((top[i] * keep + bottom[i] * take + 128) >> 8);
+    // Where the columns blend as well the pixel is blended twice: that once, exactly.
+    if (!column_blends_.empty()) redraw_column_blends(picture, s, row);
   }
 }

@@ -3,10 +3,12 @@
 //
 // The picture is what a GPU would make of it in two passes: enlarged by whole numbers with
 // nearest-neighbour sampling (prescale_factor), then scaled to the area with linear
-// filtering, texel centres at half pixels, edges clamped. Here both passes are one: each
-// output row blends at most two picture rows at the picture's width, and each output
-// column at most two picture columns, with weights of 1/1024. Inside a prescaled block the
-// weights are 0, so most pixels are a palette lookup and most rows a copy of the one above.
+// filtering, texel centres at half pixels, edges clamped. Here both passes are one. Inside
+// a prescaled block the weights are 0, so most output rows show one picture row, each of
+// its pixels stretched over a run of output columns, with a blended pixel between two runs
+// where they meet inside an output pixel; such a row is drawn once and copied where it
+// repeats. The rows between two picture rows are those two rows blended byte by byte.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,34 +22,45 @@ class PictureScaler {
   void draw(const vpc::Picture& picture, int width, int height, uint32_t* out, ptrdiff_t pitch);
 
   // Where an output pixel's value comes from along one axis: source pixel `first`, blended
-  // with `second` by weight/1024 (weight 0: `first` alone).
+  // with `second` by weight/one (weight 0: `first` alone).
   struct Sample {
     uint16_t first = 0;
     uint16_t second = 0;
     uint16_t weight = 0;
     friend bool operator==(const Sample&, const Sample&) = default;
   };
-  // The samples of `output` pixels fitting `source` pixels, as described above.
-  static std::vector<Sample> axis_samples(int source, int output);
+  // The samples of `output` pixels fitting `source` pixels, weights rounded to 1/one.
+  static std::vector<Sample> axis_samples(int source, int output, int one);
 
  private:
-  // A column step: `count` pixels of source column `first` (weight 0), or one pixel that
-  // blends two columns.
-  struct ColumnStep {
-    Sample sample;
-    uint16_t count = 1;
+  // Output columns of one picture column: `count` pixels from `source`.
+  struct ColumnRun {
+    uint16_t source = 0;
+    uint16_t count = 0;
   };
-  struct Channels {
-    uint32_t r, g, b;  // component x 1024
+  // An output column that blends two picture columns.
+  struct ColumnBlend {
+    uint16_t x = 0;
+    Sample sample;
   };
 
   void plan(int picture_width, int picture_height, int width, int height);
-  // One output row from row_pixels_ (and row_channels_ where the row blends two rows).
-  void draw_row(uint32_t* row, bool blended_rows);
+  // Output row `row` showing picture row `source` alone.
+  void draw_single_row(const vpc::Picture& picture, uint16_t source, uint32_t* row) const;
+  // Picture row `source` as an output row: one drawn already, or drawn into `scratch`.
+  const uint32_t* single_row(const vpc::Picture& picture, uint16_t source, const uint32_t* out,
+                             ptrdiff_t pitch, std::vector<uint32_t>* scratch) const;
+  // The pixels of a blended row whose columns blend too, from the picture at full precision.
+  void redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
+                            uint32_t* row) const;
 
   int picture_width_ = -1, picture_height_ = -1, width_ = -1, height_ = -1;
-  std::vector<Sample> rows_;
-  std::vector<ColumnStep> columns_;
-  std::vector<uint32_t> row_pixels_;    // the row being drawn at the picture's width, packed
-  std::vector<Channels> row_channels_;  // the same with 10 more bits, for blended rows
+  std::vector<Sample> rows_;           // weights of 1/1024
+  std::vector<uint16_t> row_weights_;  // the same weights in 1/256, for the byte blend
+  std::vector<int> single_rows_;       // each picture row's first output row showing it alone
+  std::vector<ColumnRun> column_runs_;
+  std::vector<ColumnBlend> column_blends_;
+  std::array<uint32_t, 256> lookup_{};  // the palette as pixels, for the draw under way
+  size_t longest_run_ = 0;
+  std::vector<uint32_t> scratch_first_, scratch_second_;
 };
