@@ -24,16 +24,23 @@ uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
   return (r << 16) | (g << 8) | b;
 }
 
-uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
-  return a * (kOne - weight) + b * weight;
+// A pixel's components 21 bits apart, so that one 64-bit multiply-add blends all three:
+// each component times 1024 (18 bits) or times 16 times 512 (21 bits) keeps to its field.
+constexpr int kRedField = 42, kGreenField = 21;
+constexpr uint64_t kFields = (uint64_t{1} << kRedField) | (uint64_t{1} << kGreenField) | 1;
+constexpr uint64_t kSixteenths = kFields * 0xFFFu;  // each field's low 12 bits
+
+uint64_t spread(uint32_t pixel) {
+  return (uint64_t{red(pixel)} << kRedField) | (uint64_t{green(pixel)} << kGreenField) |
+         blue(pixel);
 }
 
-// Two pixels blended, rounded to the nearest.
-uint32_t blend_pixels(uint32_t a, uint32_t b, uint32_t weight) {
-  constexpr uint32_t kHalf = kOne / 2;
-  return pack((mix(red(a), red(b), weight) + kHalf) >> kWeightBits,
-              (mix(green(a), green(b), weight) + kHalf) >> kWeightBits,
-              (mix(blue(a), blue(b), weight) + kHalf) >> kWeightBits);
+// Spread components each divided by 2^shift, rounded, packed.
+uint32_t pack_spread(uint64_t v, int shift) {
+  v += kFields << (shift - 1);
+  return static_cast<uint32_t>(((v >> (kRedField + shift)) << 16) |
+                               (((v >> (kGreenField + shift)) & 0xFFu) << 8) |
+                               ((v >> shift) & 0xFFu));
 }
 
 }  // namespace
@@ -79,7 +86,9 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   height_ = height;
   rows_ = axis_samples(picture_height, height, kOne);
   const std::vector<Sample> rows_256 = axis_samples(picture_height, height, 256);
+  const std::vector<Sample> rows_512 = axis_samples(picture_height, height, 512);
   row_weights_.clear();
+  row_weights_512_.clear();
   single_rows_.assign(static_cast<size_t>(picture_height), -1);
   for (size_t y = 0; y < rows_.size(); ++y) {
     // The same texel at both resolutions, but a weight near 0 or 1 may round differently:
@@ -87,6 +96,7 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
     const Sample& s = rows_[y];
     const Sample& coarse = rows_256[y];
     row_weights_.push_back(coarse.first == s.first ? coarse.weight : uint16_t{256});
+    row_weights_512_.push_back(rows_512[y].first == s.first ? rows_512[y].weight : uint16_t{512});
     if (s.weight == 0 && single_rows_[s.first] < 0) single_rows_[s.first] = static_cast<int>(y);
   }
   column_runs_.clear();
@@ -104,6 +114,7 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   longest_run_ = 0;
   for (const ColumnRun& run : column_runs_)
     longest_run_ = std::max<size_t>(longest_run_, run.count);
+  blend_sixteenths_.resize(static_cast<size_t>(picture_height) * column_blends_.size());
   scratch_first_.resize(static_cast<size_t>(width));
   scratch_second_.resize(static_cast<size_t>(width));
 }
@@ -144,40 +155,49 @@ void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source
   } else {
     fill_runs<16>(column_runs_, indices, lookup_, row, width);
   }
+  // The blended columns, and the same in 16ths for the rows that blend this row again.
+  uint64_t* sixteenths = blend_sixteenths_.data() + source * column_blends_.size();
   for (const ColumnBlend& blend : column_blends_) {
     const Sample& s = blend.sample;
-    row[blend.x] = blend_pixels(lookup_[indices[s.first]], lookup_[indices[s.second]], s.weight);
+    const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
+                       spread_lookup_[indices[s.second]] * s.weight;
+    row[blend.x] = pack_spread(v, kWeightBits);
+    *sixteenths++ = ((v + (kFields << 5)) >> 6) & kSixteenths;
   }
 }
 
+uint32_t* PictureScaler::single_row_at(const vpc::Picture& picture, size_t y, uint32_t* out,
+                                       ptrdiff_t pitch) {
+  uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+  if (drawn_[y] != 0) return row;
+  drawn_[y] = 1;
+  if (y > 0 && drawn_[y - 1] != 0 && rows_[y] == rows_[y - 1]) {
+    std::memcpy(row, row - pitch, static_cast<size_t>(width_) * sizeof(uint32_t));
+  } else {
+    draw_single_row(picture, rows_[y].first, row);
+  }
+  return row;
+}
+
 const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t source,
-                                          const uint32_t* out, ptrdiff_t pitch,
-                                          std::vector<uint32_t>* scratch) const {
+                                          uint32_t* out, ptrdiff_t pitch,
+                                          std::vector<uint32_t>* scratch) {
   const int y = single_rows_[source];
-  if (y >= 0) return out + y * pitch;
+  if (y >= 0) return single_row_at(picture, static_cast<size_t>(y), out, pitch);
   draw_single_row(picture, source, scratch->data());
   return scratch->data();
 }
 
-void PictureScaler::redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
+void PictureScaler::redraw_column_blends(const Sample& row_sample, uint16_t weight_512,
                                          uint32_t* row) const {
-  const size_t picture_width = static_cast<size_t>(picture_width_);
-  const uint8_t* top = picture.indices.data() + row_sample.first * picture_width;
-  const uint8_t* bottom = picture.indices.data() + row_sample.second * picture_width;
-  constexpr uint32_t kHalf = kOne * kOne / 2;
-  for (const ColumnBlend& blend : column_blends_) {
-    const Sample& s = blend.sample;
-    const uint32_t left_top = lookup_[top[s.first]], right_top = lookup_[top[s.second]];
-    const uint32_t left_bottom = lookup_[bottom[s.first]], right_bottom = lookup_[bottom[s.second]];
-    uint32_t pixel = 0;
-    for (const int shift : {16, 8, 0}) {
-      const auto at = [shift](uint32_t p) { return (p >> shift) & 0xFFu; };
-      const uint32_t left = mix(at(left_top), at(left_bottom), row_sample.weight);
-      const uint32_t right = mix(at(right_top), at(right_bottom), row_sample.weight);
-      pixel = (pixel << 8) | ((mix(left, right, s.weight) + kHalf) >> (2 * kWeightBits));
-    }
-    row[blend.x] = pixel;
-  }
+  // Across in 1024ths, rounded to 16ths, down in 512ths: within 0.41 of the exact value
+  // before the last rounding, so within one level of it after.
+  const size_t count = column_blends_.size();
+  const uint64_t* top = blend_sixteenths_.data() + row_sample.first * count;
+  const uint64_t* bottom = blend_sixteenths_.data() + row_sample.second * count;
+  const uint64_t keep = 512u - weight_512, take = weight_512;
+  for (size_t i = 0; i < count; ++i)
+    row[column_blends_[i].x] = pack_spread(top[i] * keep + bottom[i] * take, 13);
 }
 
 void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uint32_t* out,
@@ -187,22 +207,18 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   for (size_t i = 0; i < lookup_.size(); ++i) {
     const vpc::Rgb6 c = picture.palette[i];
     lookup_[i] = pack(widen_component(c.r), widen_component(c.g), widen_component(c.b));
+    spread_lookup_[i] = spread(lookup_[i]);
   }
   const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
-  // First the rows that show one picture row, which the others blend.
+  // Top to bottom, so that the two rows a blended row needs are still in the cache: the
+  // one below is drawn early, when the blended row comes.
+  drawn_.assign(rows_.size(), 0);
   for (size_t y = 0; y < rows_.size(); ++y) {
     const Sample& s = rows_[y];
-    if (s.weight != 0) continue;
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-    if (y > 0 && s == rows_[y - 1]) {
-      std::memcpy(row, row - pitch, row_bytes);
-    } else {
-      draw_single_row(picture, s.first, row);
+    if (s.weight == 0) {
+      single_row_at(picture, y, out, pitch);
+      continue;
     }
-  }
-  for (size_t y = 0; y < rows_.size(); ++y) {
-    const Sample& s = rows_[y];
-    if (s.weight == 0) continue;
     uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
     if (y > 0 && s == rows_[y - 1]) {
       std::memcpy(row, row - pitch, row_bytes);
@@ -219,6 +235,6 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
     for (size_t i = 0; i < row_bytes; ++i)
       bytes[i] = static_cast<uint8_t>((top[i] * keep + bottom[i] * take + 128) >> 8);
     // Where the columns blend as well the pixel is blended twice: that once, exactly.
-    if (!column_blends_.empty()) redraw_column_blends(picture, s, row);
+    if (!column_blends_.empty()) redraw_column_blends(s, row_weights_512_[y], row);
   }
 }

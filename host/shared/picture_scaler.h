@@ -47,20 +47,27 @@ class PictureScaler {
   void plan(int picture_width, int picture_height, int width, int height);
   // Output row `row` showing picture row `source` alone.
   void draw_single_row(const vpc::Picture& picture, uint16_t source, uint32_t* row) const;
-  // Picture row `source` as an output row: one drawn already, or drawn into `scratch`.
-  const uint32_t* single_row(const vpc::Picture& picture, uint16_t source, const uint32_t* out,
-                             ptrdiff_t pitch, std::vector<uint32_t>* scratch) const;
-  // The pixels of a blended row whose columns blend too, from the picture at full precision.
-  void redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
-                            uint32_t* row) const;
+  // Output row y, which shows one picture row, drawn unless it is already.
+  uint32_t* single_row_at(const vpc::Picture& picture, size_t y, uint32_t* out, ptrdiff_t pitch);
+  // Picture row `source` as an output row: the first that shows it, or `scratch`.
+  const uint32_t* single_row(const vpc::Picture& picture, uint16_t source, uint32_t* out,
+                             ptrdiff_t pitch, std::vector<uint32_t>* scratch);
+  // The pixels of a blended row whose columns blend too, from the two rows' blended columns
+  // before their rounding, rather than twice rounded.
+  void redraw_column_blends(const Sample& row_sample, uint16_t weight_512, uint32_t* row) const;
 
   int picture_width_ = -1, picture_height_ = -1, width_ = -1, height_ = -1;
-  std::vector<Sample> rows_;           // weights of 1/1024
-  std::vector<uint16_t> row_weights_;  // the same weights in 1/256, for the byte blend
-  std::vector<int> single_rows_;       // each picture row's first output row showing it alone
+  std::vector<Sample> rows_;               // weights of 1/1024
+  std::vector<uint16_t> row_weights_;      // the same weights in 1/256, for the byte blend
+  std::vector<uint16_t> row_weights_512_;  // and in 1/512, for blended columns
+  std::vector<int> single_rows_;           // each picture row's first output row showing it alone
   std::vector<ColumnRun> column_runs_;
   std::vector<ColumnBlend> column_blends_;
-  std::array<uint32_t, 256> lookup_{};  // the palette as pixels, for the draw under way
+  std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
+  std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
   size_t longest_run_ = 0;
   std::vector<uint32_t> scratch_first_, scratch_second_;
+  std::vector<uint8_t> drawn_;  // which output rows this draw has drawn
+  // Each picture row's blended columns as drawn last, components in 16ths 21 bits apart.
+  mutable std::vector<uint64_t> blend_sixteenths_;
 };
