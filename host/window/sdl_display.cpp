@@ -36,7 +36,8 @@ bool Display::open(const std::string& title, std::string* error) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   watch_visibility(window_);
-  redraw();  // black until the first picture
+  // Nothing drawn yet: the first picture comes within milliseconds, bars and all, and an
+  // exposure before it is answered with black.
   return true;
 }
 
