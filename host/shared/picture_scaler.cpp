@@ -114,7 +114,7 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   longest_run_ = 0;
   for (const ColumnRun& run : column_runs_)
     longest_run_ = std::max<size_t>(longest_run_, run.count);
-  blend_sixteenths_.resize(static_cast<size_t>(picture_height) * column_blends_.size());
+  blend_sixteenths_.resize(kSixteenthsRows * column_blends_.size());
   scratch_first_.resize(static_cast<size_t>(width));
   scratch_second_.resize(static_cast<size_t>(width));
 }
@@ -156,7 +156,7 @@ void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source
     fill_runs<16>(column_runs_, indices, lookup_, row, width);
   }
   // The blended columns, and the same in 16ths for the rows that blend this row again.
-  uint64_t* sixteenths = blend_sixteenths_.data() + source * column_blends_.size();
+  uint64_t* sixteenths = sixteenths_slot(source);
   for (const ColumnBlend& blend : column_blends_) {
     const Sample& s = blend.sample;
     const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
@@ -188,13 +188,35 @@ const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t 
   return scratch->data();
 }
 
-void PictureScaler::redraw_column_blends(const Sample& row_sample, uint16_t weight_512,
-                                         uint32_t* row) const {
+uint64_t* PictureScaler::sixteenths_slot(uint16_t source) const {
+  const size_t slot = source % kSixteenthsRows;
+  sixteenths_rows_[slot] = source;
+  return blend_sixteenths_.data() + slot * column_blends_.size();
+}
+
+const uint64_t* PictureScaler::sixteenths_of(const vpc::Picture& picture, uint16_t source) const {
+  const size_t slot = source % kSixteenthsRows;
+  if (sixteenths_rows_[slot] == source)
+    return blend_sixteenths_.data() + slot * column_blends_.size();
+  // Not kept (rows drawn out of their order): worked out again.
+  const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
+  uint64_t* sixteenths = sixteenths_slot(source);
+  for (size_t i = 0; i < column_blends_.size(); ++i) {
+    const Sample& s = column_blends_[i].sample;
+    const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
+                       spread_lookup_[indices[s.second]] * s.weight;
+    sixteenths[i] = ((v + (kFields << 5)) >> 6) & kSixteenths;
+  }
+  return sixteenths;
+}
+
+void PictureScaler::redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
+                                         uint16_t weight_512, uint32_t* row) const {
   // Across in 1024ths, rounded to 16ths, down in 512ths: within 0.41 of the exact value
   // before the last rounding, so within one level of it after.
   const size_t count = column_blends_.size();
-  const uint64_t* top = blend_sixteenths_.data() + row_sample.first * count;
-  const uint64_t* bottom = blend_sixteenths_.data() + row_sample.second * count;
+  const uint64_t* top = sixteenths_of(picture, row_sample.first);
+  const uint64_t* bottom = sixteenths_of(picture, row_sample.second);
   const uint64_t keep = 512u - weight_512, take = weight_512;
   for (size_t i = 0; i < count; ++i)
     row[column_blends_[i].x] = pack_spread(top[i] * keep + bottom[i] * take, 13);
@@ -213,6 +235,7 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   // Top to bottom, so that the two rows a blended row needs are still in the cache: the
   // one below is drawn early, when the blended row comes.
   drawn_.assign(rows_.size(), 0);
+  sixteenths_rows_.fill(-1);
   for (size_t y = 0; y < rows_.size(); ++y) {
     const Sample& s = rows_[y];
     if (s.weight == 0) {
@@ -235,6 +258,6 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
     for (size_t i = 0; i < row_bytes; ++i)
       bytes[i] = static_cast<uint8_t>((top[i] * keep + bottom[i] * take + 128) >> 8);
     // Where the columns blend as well the pixel is blended twice: that once, exactly.
-    if (!column_blends_.empty()) redraw_column_blends(s, row_weights_512_[y], row);
+    if (!column_blends_.empty()) redraw_column_blends(picture, s, row_weights_512_[y], row);
   }
 }

@@ -54,7 +54,12 @@ class PictureScaler {
                              ptrdiff_t pitch, std::vector<uint32_t>* scratch);
   // The pixels of a blended row whose columns blend too, from the two rows' blended columns
   // before their rounding, rather than twice rounded.
-  void redraw_column_blends(const Sample& row_sample, uint16_t weight_512, uint32_t* row) const;
+  void redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
+                            uint16_t weight_512, uint32_t* row) const;
+  // Where a picture row's blended columns in 16ths go, and where they are (worked out
+  // again if they were not kept).
+  uint64_t* sixteenths_slot(uint16_t source) const;
+  const uint64_t* sixteenths_of(const vpc::Picture& picture, uint16_t source) const;
 
   int picture_width_ = -1, picture_height_ = -1, width_ = -1, height_ = -1;
   std::vector<Sample> rows_;               // weights of 1/1024
@@ -68,6 +73,9 @@ class PictureScaler {
   size_t longest_run_ = 0;
   std::vector<uint32_t> scratch_first_, scratch_second_;
   std::vector<uint8_t> drawn_;  // which output rows this draw has drawn
-  // Each picture row's blended columns as drawn last, components in 16ths 21 bits apart.
+  // The blended columns of the last few picture rows drawn, components in 16ths 21 bits
+  // apart, and which rows they are: a blended row needs the two it lies between.
+  static constexpr size_t kSixteenthsRows = 4;
   mutable std::vector<uint64_t> blend_sixteenths_;
+  mutable std::array<int, kSixteenthsRows> sixteenths_rows_{};
 };
