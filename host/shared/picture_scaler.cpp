@@ -111,9 +111,6 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
       column_runs_.push_back({c.first, 1});
     }
   }
-  longest_run_ = 0;
-  for (const ColumnRun& run : column_runs_)
-    longest_run_ = std::max<size_t>(longest_run_, run.count);
   blend_sixteenths_.resize(kSixteenthsRows * column_blends_.size());
   scratch_first_.resize(static_cast<size_t>(width));
   scratch_second_.resize(static_cast<size_t>(width));
@@ -121,25 +118,25 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
 
 namespace {
 
-// Each run stores a whole block of copies, which the next run partly overwrites: one or two
-// vector stores instead of a loop per pixel. Near the row's end only what belongs.
-template <size_t kBlock, typename Run>
-size_t fill_runs(const std::vector<Run>& runs, const uint8_t* indices,
-                 const std::array<uint32_t, 256>& lookup, uint32_t* row, size_t width) {
-  const size_t block_end = width - std::min(width, kBlock);
+// Each run stores blocks of four copies, the last of which the next run partly
+// overwrites: a vector store for every four pixels instead of a loop per pixel. Near the
+// row's end only what belongs.
+template <typename Run>
+void fill_runs(const std::vector<Run>& runs, const uint8_t* indices,
+               const std::array<uint32_t, 256>& lookup, uint32_t* row, size_t width) {
+  constexpr size_t kBlock = 4;
   size_t x = 0;
   size_t i = 0;
-  for (; i < runs.size() && x + kBlock <= block_end; ++i) {
+  for (; i < runs.size() && x + runs[i].count + kBlock <= width; ++i) {
     const uint32_t pixel = lookup[indices[runs[i].source]];
-    for (size_t k = 0; k < kBlock; ++k) row[x + k] = pixel;
-    if (runs[i].count > kBlock) std::fill_n(row + x + kBlock, runs[i].count - kBlock, pixel);
+    for (size_t k = 0; k < runs[i].count; k += kBlock)
+      for (size_t j = 0; j < kBlock; ++j) row[x + k + j] = pixel;
     x += runs[i].count;
   }
   for (; i < runs.size(); ++i) {
     const uint32_t pixel = lookup[indices[runs[i].source]];
     for (const size_t end = x + runs[i].count; x < end; ++x) row[x] = pixel;
   }
-  return x;
 }
 
 }  // namespace
@@ -148,13 +145,7 @@ void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source
                                     uint32_t* row) const {
   const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
   const size_t width = static_cast<size_t>(width_);
-  if (longest_run_ <= 4) {
-    fill_runs<4>(column_runs_, indices, lookup_, row, width);
-  } else if (longest_run_ <= 8) {
-    fill_runs<8>(column_runs_, indices, lookup_, row, width);
-  } else {
-    fill_runs<16>(column_runs_, indices, lookup_, row, width);
-  }
+  fill_runs(column_runs_, indices, lookup_, row, width);
   // The blended columns, and the same in 16ths for the rows that blend this row again.
   uint64_t* sixteenths = sixteenths_slot(source);
   for (const ColumnBlend& blend : column_blends_) {

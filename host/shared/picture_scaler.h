@@ -70,7 +70,6 @@ class PictureScaler {
   std::vector<ColumnBlend> column_blends_;
   std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
   std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
-  size_t longest_run_ = 0;
   std::vector<uint32_t> scratch_first_, scratch_second_;
   std::vector<uint8_t> drawn_;  // which output rows this draw has drawn
   // The blended columns of the last few picture rows drawn, components in 16ths 21 bits
