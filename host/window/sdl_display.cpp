@@ -12,6 +12,19 @@ namespace {
 constexpr int kDefaultWidth = 960;
 constexpr int kDefaultHeight = 720;
 
+// Black around the area, which the picture covers: beside it or above and below it.
+void fill_bars(SDL_Surface* surface, const SDL_Rect& area) {
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const SDL_Rect bars[] = {
+      {0, 0, surface->w, area.y},
+      {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+      {0, area.y, area.x, area.h},
+      {area.x + area.w, area.y, surface->w - area.x - area.w, area.h},
+  };
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+}
+
 }  // namespace
 
 Display::~Display() {
@@ -82,10 +95,14 @@ void Display::present(bool bars) {
     surface_height_ = surface->h;
   }
   SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
-  if (bars) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const bool has_picture = !picture_.indices.empty() && area.w > 0 && area.h > 0;
+  if (bars) {
+    fill_bars(surface, area);
+    if (!has_picture) SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
   const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
                       surface->pitch % static_cast<int>(sizeof(uint32_t)) == 0;
-  if (!picture_.indices.empty() && area.w > 0 && area.h > 0) {
+  if (has_picture) {
     if (direct) {
       if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
       const ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(uint32_t));
