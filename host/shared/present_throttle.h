@@ -22,8 +22,8 @@ class PresentThrottle {
   vpc::Time next_present() const { return next_present_; }
   // At `now`: starts a new refresh period unless the current one is still running, and
   // then scans the picture out if the VGA changed; after writes to the DAC alone it only
-  // takes the new palette. A host that only redraws the old
-  // picture (after an exposure) also takes, so that it keeps the same pace.
+  // takes the new palette. A host that only redraws the old picture (after an exposure)
+  // also takes, so that it keeps the same pace.
   Outcome take(const vpc::Vga& vga, vpc::Time now);
   // The picture last taken as new.
   const vpc::Picture& picture() const { return shown_; }
