@@ -1,5 +1,5 @@
-// The costs of apply's backdrop: drawing it, one tick of the palette cycling, and turning
-// the 320x400 picture into RGB for the window.
+// The costs of apply's backdrop: drawing it, one tick of the palette cycling, turning the
+// 320x400 picture into RGB, and enlarging it to the window's 4:3 area.
 #include <benchmark/benchmark.h>
 
 #include "apply/palette_cycle.h"
@@ -7,6 +7,7 @@
 #include "common/program_start.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/picture.h"
+#include "host/shared/picture_scaler.h"
 #include "pc/machine.h"
 
 namespace {
@@ -62,5 +63,30 @@ void BM_PlanarPictureToRgb(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PlanarPictureToRgb)->Unit(benchmark::kMicrosecond);
+
+// One present's scaling, at the window's default size, at 640x480 and in full screen at
+// 1920x1080 (a 1440x1080 area).
+void BM_ScaleBackdrop(benchmark::State& state) {
+  on_machine(state, [](benchmark::State& s, vpc::Machine& machine) {
+    begin_program();
+    enter_planar_mode();
+    fill_noise();
+    vpc::Picture picture;
+    machine.vga().scan_out(&picture);
+    for (uint8_t i = 1; i < 128; ++i) picture.palette[i] = {uint8_t(i / 2), 0, 0};
+    const int width = static_cast<int>(s.range(0)), height = static_cast<int>(s.range(1));
+    std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+    PictureScaler scaler;
+    for (auto _ : s) {
+      scaler.draw(picture, width, height, out.data(), width);
+      benchmark::DoNotOptimize(out.data());
+    }
+  });
+}
+BENCHMARK(BM_ScaleBackdrop)
+    ->Args({960, 720})
+    ->Args({640, 480})
+    ->Args({1440, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace vpc {
 
 bool Vga::out8(uint16_t port, uint8_t value) {
   ++changes_;
+  if (port != kDacWriteIndex && port != kDacData) ++index_changes_;
   switch (port) {
     case kSequencerIndex:
       sequencer_.write_index(value);
@@ -41,6 +42,7 @@ bool Vga::out8(uint16_t port, uint8_t value) {
     return true;
   }
   --changes_;
+  --index_changes_;
   return false;
 }
 
@@ -101,6 +103,7 @@ bool Vga::set_mode(uint8_t mode) {
   load_default_palette();
   dac_.write_index(0);
   ++changes_;
+  ++index_changes_;
   return true;
 }
 

@@ -34,6 +34,7 @@ class Vga {
     if (!misc_.memory_enabled()) return;
     memory_.cpu_write(sequencer_, offset, value);
     ++changes_;
+    ++index_changes_;
   }
   uint8_t memory_read(uint16_t offset) const {
     return memory_.cpu_read(sequencer_, graphics_.read_map(), offset);
@@ -48,6 +49,9 @@ class Vga {
 
   // Grows on every write that can change the picture; hosts compare it to skip work.
   uint64_t changes() const { return changes_; }
+  // Grows on every write that can change which palette entry a pixel shows: all but the
+  // DAC's. While it stands still, a new picture is the old one with the DAC's palette.
+  uint64_t index_changes() const { return index_changes_; }
 
   const VgaDac& dac() const { return dac_; }
   const VgaSequencer& sequencer() const { return sequencer_; }
@@ -67,6 +71,7 @@ class Vga {
   VgaMiscOutput misc_;
   VgaMemory memory_;
   uint64_t changes_ = 0;
+  uint64_t index_changes_ = 0;
 };
 
 }  // namespace vpc

@@ -201,4 +201,50 @@ TEST(HostPresents, APictureIsTakenOnlyWhenItChangedAndAtMostOnceARefresh) {
   EXPECT_EQ(throttle.picture().palette[0].r, 62);
 }
 
+TEST(HostPresents, EachTakenPictureIsTheVgasPictureWhateverWasWritten) {
+  // Writes to the DAC alone take only the palette; every other write scans out again.
+  struct Step {
+    const char* what;
+    void (*write)(vpc::Vga&);
+  };
+  const std::vector<Step> steps = {
+      {"a DAC entry",
+       [](vpc::Vga& vga) {
+         vga.out8(vpc::kDacWriteIndex, 5);
+         for (const uint8_t c : {63, 10, 0}) vga.out8(vpc::kDacData, c);
+       }},
+      {"a pixel", [](vpc::Vga& vga) { vga.memory_write(3, 5); }},
+      {"a pixel and a DAC entry",
+       [](vpc::Vga& vga) {
+         vga.memory_write(4, 6);
+         vga.out8(vpc::kDacWriteIndex, 6);
+         for (const uint8_t c : {0, 63, 0}) vga.out8(vpc::kDacData, c);
+       }},
+      {"the display start",
+       [](vpc::Vga& vga) {
+         vga.out8(vpc::kCrtcIndexColour, 0x0D);
+         vga.out8(vpc::kCrtcIndexColour + 1, 1);
+       }},
+      {"a DAC entry after the start",
+       [](vpc::Vga& vga) {
+         vga.out8(vpc::kDacWriteIndex, 5);
+         for (const uint8_t c : {1, 2, 3}) vga.out8(vpc::kDacData, c);
+       }},
+      {"the mode", [](vpc::Vga& vga) { vga.set_mode(0x03); }},
+  };
+  vpc::Vga vga;
+  vga.set_mode(0x13);
+  PresentThrottle throttle;
+  vpc::Time now = 0;
+  ASSERT_EQ(throttle.take(vga, now), PresentThrottle::Outcome::kNewPicture);
+  for (const Step& step : steps) {
+    step.write(vga);
+    now += vpc::kRefreshPeriod;
+    EXPECT_EQ(throttle.take(vga, now), PresentThrottle::Outcome::kNewPicture) << step.what;
+    vpc::Picture expected;
+    vga.scan_out(&expected);
+    EXPECT_TRUE(throttle.picture() == expected) << step.what;
+  }
+}
+
 }  // namespace

@@ -21,14 +21,17 @@ class PresentThrottle {
   // The earliest time at which take() does anything.
   vpc::Time next_present() const { return next_present_; }
   // At `now`: starts a new refresh period unless the current one is still running, and
-  // then scans the picture out if the VGA changed. A host that only redraws the old
-  // picture (after an exposure) also takes, so that it keeps the same pace.
+  // then scans the picture out if the VGA changed; after writes to the DAC alone it only
+  // takes the new palette. A host that only redraws the old picture (after an exposure)
+  // also takes, so that it keeps the same pace.
   Outcome take(const vpc::Vga& vga, vpc::Time now);
   // The picture last taken as new.
   const vpc::Picture& picture() const { return shown_; }
 
  private:
   uint64_t taken_changes_ = 0;
+  uint64_t taken_index_changes_ = 0;
+  bool shown_once_ = false;
   vpc::Time next_present_ = 0;
   vpc::Picture scanned_;
   vpc::Picture shown_;

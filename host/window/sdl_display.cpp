@@ -1,139 +1,131 @@
 #include "host/window/sdl_display.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
-#include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 #include "host/window/window_manager.h"
+#include "host/window/window_visibility.h"
 
 namespace {
 
 constexpr int kDefaultWidth = 960;
 constexpr int kDefaultHeight = 720;
 
-void destroy(SDL_Texture** texture) {
-  if (*texture != nullptr) SDL_DestroyTexture(*texture);
-  *texture = nullptr;
+// Black around the area, which the picture covers: beside it or above and below it.
+void fill_bars(SDL_Surface* surface, const SDL_Rect& area) {
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const SDL_Rect bars[] = {
+      {0, 0, surface->w, area.y},
+      {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+      {0, area.y, area.x, area.h},
+      {area.x + area.w, area.y, surface->w - area.x - area.w, area.h},
+  };
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
 }
 
 }  // namespace
 
 Display::~Display() {
-  destroy(&prescaled_texture_);
-  destroy(&picture_texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
 bool Display::open(const std::string& title, std::string* error) {
+  // X11 has a framebuffer of its own for a window's surface (shared memory where the
+  // server is local); without this hint SDL would present the surface through a GL
+  // texture, which on a software rasteriser costs more than all of the scaling.
+  // Elsewhere SDL's own choice stands, and the environment may still override it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                        kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ == nullptr) {
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     *error = SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    *error = SDL_GetError();
-    return false;
-  }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    max_texture_width_ = info.max_texture_width;
-    max_texture_height_ = info.max_texture_height;
-  }
-  targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  redraw();  // black until the first picture
-  return true;
-}
-
-namespace {
-
-// A texture of the window's pixel format, or nullptr.
-SDL_Texture* make_texture(SDL_Renderer* renderer, int access, SDL_ScaleMode scale, int width,
-                          int height) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, access, width, height);
-  if (texture != nullptr) SDL_SetTextureScaleMode(texture, scale);
-  return texture;
-}
-
-}  // namespace
-
-bool Display::ensure_picture_texture(int width, int height) {
-  if (picture_texture_ != nullptr && width == picture_width_ && height == picture_height_)
-    return true;
-  destroy(&picture_texture_);
-  destroy(&prescaled_texture_);  // its size follows the picture's
-  picture_texture_ =
-      make_texture(renderer_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, width, height);
-  if (picture_texture_ == nullptr) return false;
-  picture_width_ = width;
-  picture_height_ = height;
-  return true;
-}
-
-bool Display::ensure_prescaled_texture(int width, int height) {
-  if (prescaled_texture_ != nullptr && width == prescaled_width_ && height == prescaled_height_)
-    return true;
-  destroy(&prescaled_texture_);
-  prescaled_texture_ =
-      make_texture(renderer_, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear, width, height);
-  if (prescaled_texture_ == nullptr) return false;
-  prescaled_width_ = width;
-  prescaled_height_ = height;
+  watch_visibility(window_);
+  // Nothing drawn yet: the first picture comes within milliseconds, bars and all, and an
+  // exposure before it is answered with black.
   return true;
 }
 
 void Display::show(const vpc::Picture& picture) {
-  to_xrgb8888(picture, &pixels_);
-  if (hidden_ || picture.width <= 0 || picture.height <= 0) return;
-  if (!ensure_picture_texture(picture.width, picture.height)) return;
-  SDL_UpdateTexture(picture_texture_, nullptr, pixels_.data(),
-                    picture.width * static_cast<int>(sizeof(uint32_t)));
-  redraw();
+  picture_ = picture;
+  present(false);
 }
 
 void Display::redraw() {
-  if (hidden_) return;
-  int output_width = 0, output_height = 0;
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (picture_texture_ != nullptr && output_width > 0 && output_height > 0) {
-    const ScreenArea fit = four_by_three_area(output_width, output_height);
-    const SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
-    int fx = prescale_factor(area.w, picture_width_);
-    int fy = prescale_factor(area.h, picture_height_);
-    if (max_texture_width_ > 0) fx = std::max(1, std::min(fx, max_texture_width_ / picture_width_));
-    if (max_texture_height_ > 0)
-      fy = std::max(1, std::min(fy, max_texture_height_ / picture_height_));
-    if (targets_ && ensure_prescaled_texture(picture_width_ * fx, picture_height_ * fy)) {
-      SDL_SetRenderTarget(renderer_, prescaled_texture_);
-      SDL_RenderCopy(renderer_, picture_texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      SDL_RenderCopy(renderer_, prescaled_texture_, nullptr, &area);
-    } else {
-      // No drawing into textures here: nearest-neighbour straight to the area.
-      SDL_RenderCopy(renderer_, picture_texture_, nullptr, &area);
-    }
-  }
-  SDL_RenderPresent(renderer_);
+  present(true);
 }
 
-void Display::textures_lost() {
-  destroy(&prescaled_texture_);
-  destroy(&picture_texture_);
-  if (pixels_.empty() || picture_width_ <= 0) return;
-  const int width = picture_width_, height = picture_height_;
-  picture_width_ = picture_height_ = 0;
-  if (ensure_picture_texture(width, height))
-    SDL_UpdateTexture(picture_texture_, nullptr, pixels_.data(),
-                      width * static_cast<int>(sizeof(uint32_t)));
+bool Display::visibility_event(const SDL_Event& event) {
+  const bool before = presents();
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised_ = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised_ = false;
+        break;
+      default:
+        break;
+    }
+  }
+  if (const std::optional<bool> covered = fully_covered(event)) covered_ = *covered;
+  return !before && presents();
+}
+
+void Display::present(bool bars) {
+  if (!presents()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const ScreenArea fit = four_by_three_area(surface->w, surface->h);
+  if (surface->w != surface_width_ || surface->h != surface_height_) {
+    bars = true;  // a new surface after a resize: nothing of it is drawn yet
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+  }
+  SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
+  const bool has_picture = !picture_.indices.empty() && area.w > 0 && area.h > 0;
+  if (bars) {
+    fill_bars(surface, area);
+    if (!has_picture) SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
+                      surface->pitch % static_cast<int>(sizeof(uint32_t)) == 0;
+  if (has_picture) {
+    if (direct) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      const ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(uint32_t));
+      uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + area.y * pitch + area.x;
+      scaler_.draw(picture_, area.w, area.h, origin, pitch);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+      // Another pixel format (a 16-bit display): drawn as 0x00RRGGBB, converted by SDL.
+      if (staging_ == nullptr || staging_->w != area.w || staging_->h != area.h) {
+        if (staging_ != nullptr) SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (staging_ == nullptr) return;
+      }
+      scaler_.draw(picture_, area.w, area.h, static_cast<uint32_t*>(staging_->pixels),
+                   staging_->pitch / static_cast<int>(sizeof(uint32_t)));
+      SDL_BlitSurface(staging_, nullptr, surface, &area);
+    }
+  }
+  if (bars) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+  }
 }
 
 void Display::toggle_fullscreen() {

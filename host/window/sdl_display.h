@@ -2,17 +2,19 @@
 // The window and what it shows: the VGA picture at 4:3, as a VGA monitor showed every
 // mode, as large as fits, centred, with black bars beside or above and below it.
 //
-// Pixels stay crisp and even: the picture is first enlarged by whole numbers with
-// nearest-neighbour sampling into a texture at least as large as the 4:3 area (in real
-// output pixels, so HiDPI screens get their full resolution), and that texture is then
-// scaled down to the area with linear filtering, which only blends the edges between
-// picture pixels.
+// Pixels stay crisp and even: the picture is enlarged by whole numbers with
+// nearest-neighbour sampling, then fitted to the 4:3 area (in real output pixels) with
+// linear filtering, which only blends the edges between picture pixels. Both happen on
+// the processor (PictureScaler), straight into the window's surface: a present costs a
+// few milliseconds where a GL renderer on a software rasteriser costs tens, and no GL
+// context slows the start.
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/shared/picture_scaler.h"
 #include "pc/vga.h"
 
 class Display {
@@ -22,18 +24,21 @@ class Display {
   Display& operator=(const Display&) = delete;
   ~Display();
 
-  // Opens a resizable 960x720 window (logical units) with a renderer: an accelerated one
-  // with vsync where there is one, the software renderer otherwise. False, with the
-  // reason in *error, when neither works.
+  // Opens a resizable 960x720 window (logical units) with a surface to draw into. False,
+  // with the reason in *error, when that fails.
   bool open(const std::string& title, std::string* error);
 
   // Shows this picture (any size: 320x200, 320x400, 640x400 ...) and presents it.
   void show(const vpc::Picture& picture);
-  // Presents the last picture again: after the window was uncovered or resized, or the
-  // renderer lost its textures (textures_lost first).
+  // Presents the last picture again, bars and all: after the window was uncovered or
+  // resized.
   void redraw();
-  // The renderer's textures are gone (SDL_RENDER_DEVICE_RESET): make them again.
-  void textures_lost();
+
+  // Whether a present would be seen: not while the window is hidden, minimised or fully
+  // covered by other windows. A host shows nothing meanwhile and redraws after.
+  bool presents() const { return !hidden_ && !minimised_ && !covered_; }
+  // Follows the window's events that change that; true when the window can be seen again.
+  bool visibility_event(const SDL_Event& event);
 
   // Full screen through the window manager; where none runs, the window itself is made to
   // cover its display, without borders, and put back as it was the next time.
@@ -44,19 +49,18 @@ class Display {
   SDL_Window* window() const { return window_; }
 
  private:
-  bool ensure_picture_texture(int width, int height);
-  bool ensure_prescaled_texture(int width, int height);
+  // Draws the picture (and, with bars, the black around it) into the window's surface and
+  // sends the part drawn to the screen.
+  void present(bool bars);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_texture_ = nullptr;    // the picture, 1:1, streaming
-  SDL_Texture* prescaled_texture_ = nullptr;  // the picture enlarged by whole numbers
-  int picture_width_ = 0, picture_height_ = 0;
-  int prescaled_width_ = 0, prescaled_height_ = 0;
-  int max_texture_width_ = 0, max_texture_height_ = 0;  // 0: no limit known
-  bool targets_ = false;                                // the renderer can draw into textures
+  SDL_Surface* staging_ = nullptr;  // where the surface's format is not 0x00RRGGBB
   bool hidden_ = false;
-  bool covering_display_ = false;  // full screen without a window manager
-  SDL_Rect windowed_{};            // where the window was before it covered the display
-  std::vector<uint32_t> pixels_;   // the picture last shown, 0x00RRGGBB
+  bool minimised_ = false;
+  bool covered_ = false;
+  int surface_width_ = 0, surface_height_ = 0;  // of the surface last drawn
+  bool covering_display_ = false;               // full screen without a window manager
+  SDL_Rect windowed_{};   // where the window was before it covered the display
+  vpc::Picture picture_;  // the picture last shown
+  PictureScaler scaler_;
 };

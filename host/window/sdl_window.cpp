@@ -69,7 +69,7 @@ class WindowHost : public vpc::Host {
   }
 
   bool picture_pending(const vpc::Machine& machine) const {
-    return !display_.hidden() && (throttle_.pending(machine.vga()) || redraw_);
+    return display_.presents() && (throttle_.pending(machine.vga()) || redraw_);
   }
 
   vpc::Time next_deadline(vpc::Machine& machine) const {
@@ -82,7 +82,7 @@ class WindowHost : public vpc::Host {
   }
 
   // Shows the picture if it changed since it was last shown, at most once a refresh
-  // period; vsync, where the renderer has it, paces the presents to the display as well.
+  // period, and only while the window can be seen.
   void refresh(const vpc::Machine& machine) {
     if (!picture_pending(machine)) {
       key_pending_ = false;  // the program took the key without changing the picture
@@ -109,6 +109,7 @@ class WindowHost : public vpc::Host {
   }
 
   void handle(const SDL_Event& event, vpc::Machine& machine) {
+    if (display_.visibility_event(event)) redraw_ = true;
     switch (event.type) {
       case SDL_QUIT:
         close(machine);
@@ -150,13 +151,6 @@ class WindowHost : public vpc::Host {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_MIDDLE) backlog_.paste(clipboard_text(true));
-        break;
-      case SDL_RENDER_DEVICE_RESET:
-        display_.textures_lost();
-        redraw_ = true;
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-        redraw_ = true;
         break;
       default:
         break;

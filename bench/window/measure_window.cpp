@@ -1,0 +1,211 @@
+// Starts a window program on the X display in DISPLAY and measures it the way a user
+// meets it: how long from exec until its first picture is on the screen, how much of a
+// processor it takes over the first seconds, and its resident memory then.
+//
+//   measure_window [--content red|any] [--seconds N] [--resize WxH] -- PROGRAM ARGS...
+//
+// The screen (the whole root window) is grabbed every 2 ms until it shows enough pixels
+// of the content asked for: `red` (red only, as the noise backdrops are; a console's grey
+// text is not) or `any` (anything but black); the first grab with anything but black is
+// reported as well. With --resize the program's window is moved to 0,0 and given that
+// size once its picture shows, as full screen does where no window manager runs.
+//
+// Prints one line of figures: first_any_ms, first_frame_ms (the content asked for),
+// cpu_percent (utime + stime over the whole run, start-up included), steady_percent (the
+// same from 2 s on) and rss_mb at the end.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+double now_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// utime + stime of a process, in seconds.
+double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind(')');
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long resident_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// Whether the grab shows enough of the content: of a grid of samples, at least 1/64.
+bool shows_content(const XImage* image, bool red_only) {
+  int hits = 0, samples = 0;
+  for (int y = 0; y < image->height; y += 8) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
+    for (int x = 0; x < image->width; x += 8) {
+      const uint32_t p = row[x] & 0xFFFFFFu;
+      const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      hits += red_only ? (r >= 8 && g == 0 && b == 0) : p != 0;
+      ++samples;
+    }
+  }
+  return hits > 0 && hits * 64 >= samples;
+}
+
+// The top-level window whose _NET_WM_PID is this process, or None.
+Window window_of(::Display* display, pid_t pid) {
+  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pid_atom == None) return None;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return None;
+  Window found = None;
+  for (unsigned int i = 0; i < count && found == None; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data != nullptr && items == 1 &&
+        *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid))
+      found = children[i];
+    if (data != nullptr) XFree(data);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: measure_window [--content red|any] [--seconds N] [--resize WxH] -- "
+               "PROGRAM ARGS...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool red_only = true;
+  double seconds = 10;
+  int resize_width = 0, resize_height = 0;
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    if (option == "--content") {
+      red_only = value == "red";
+    } else if (option == "--seconds") {
+      seconds = std::stod(value);
+    } else if (option == "--resize") {
+      if (std::sscanf(value.c_str(), "%dx%d", &resize_width, &resize_height) != 2) return usage();
+    } else {
+      return usage();
+    }
+  }
+  if (i + 1 >= argc) return usage();
+  char** command = argv + i + 1;
+
+  ::Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr || XShmQueryExtension(display) == False) {
+    std::fprintf(stderr, "measure_window: no X display with shared memory\n");
+    return 1;
+  }
+  const int screen = DefaultScreen(display);
+  XShmSegmentInfo segment{};
+  XImage* image = XShmCreateImage(
+      display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+      ZPixmap, nullptr, &segment, static_cast<unsigned>(DisplayWidth(display, screen)),
+      static_cast<unsigned>(DisplayHeight(display, screen)));
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line * image->height),
+                         IPC_CREAT | 0600);
+  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  segment.readOnly = False;
+  XShmAttach(display, &segment);
+  shmctl(segment.shmid, IPC_RMID, nullptr);
+
+  const double start = now_seconds();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // What the program prints is not a figure.
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execvp(command[0], command);
+    std::perror("measure_window: exec");
+    _exit(127);
+  }
+  double first_frame = -1, first_any = -1, steady_from = -1, cpu_at_steady = 0;
+  constexpr double kSteadyAfter = 2;
+  while (now_seconds() - start < seconds) {
+    if (steady_from < 0 && now_seconds() - start >= kSteadyAfter) {
+      steady_from = now_seconds();
+      cpu_at_steady = cpu_seconds(pid);
+    }
+    if (first_frame < 0) {
+      XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes);
+      if (first_any < 0 && shows_content(image, false)) first_any = now_seconds() - start;
+      if (shows_content(image, red_only)) {
+        first_frame = now_seconds() - start;
+        if (resize_width > 0) {
+          const Window window = window_of(display, pid);
+          if (window != None)
+            XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(resize_width),
+                              static_cast<unsigned>(resize_height));
+          XSync(display, False);
+        }
+        continue;
+      }
+      usleep(2000);
+    } else {
+      usleep(20000);
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      std::fprintf(stderr, "measure_window: %s ended early\n", command[0]);
+      return 1;
+    }
+  }
+  const double cpu = cpu_seconds(pid);
+  const double end = now_seconds();
+  const long rss = resident_kb(pid);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  std::printf(
+      "first_any_ms=%.0f first_frame_ms=%.0f cpu_percent=%.2f steady_percent=%.2f rss_mb=%.1f\n",
+      first_any * 1000, first_frame * 1000, 100 * cpu / (end - start),
+      steady_from < 0 ? -1.0 : 100 * (cpu - cpu_at_steady) / (end - steady_from),
+      static_cast<double>(rss) / 1024);
+  XShmDetach(display, &segment);
+  shmdt(segment.shmaddr);
+  XCloseDisplay(display);
+  return first_frame < 0 ? 1 : 0;
+}

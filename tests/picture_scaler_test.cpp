@@ -1,0 +1,162 @@
+// The window's picture, enlarged on the processor, against the same two passes done the
+// slow way: the picture enlarged by whole numbers into a large image, then each output
+// pixel sampled from it with linear filtering in floating point.
+#include "host/shared/picture_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/shared/picture.h"
+#include "host/shared/screen_area.h"
+#include "pc/vga.h"
+
+namespace {
+
+// A picture of random indices over a random palette: neighbours differ as much as
+// anything can, so every blend shows.
+vpc::Picture noise_picture(int width, int height, uint32_t seed) {
+  vpc::Picture picture;
+  picture.width = width;
+  picture.height = height;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (vpc::Rgb6& c : picture.palette)
+    c = {uint8_t(next() & 63), uint8_t(next() & 63), uint8_t(next() & 63)};
+  picture.palette[0] = {0, 0, 0};
+  picture.palette[1] = {63, 63, 63};
+  picture.indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (uint8_t& i : picture.indices) i = (next() & 1) != 0 ? next() : uint8_t(next() & 1);
+  return picture;
+}
+
+// Nearest-neighbour by whole numbers, then linear filtering with texel centres at half
+// pixels and clamped edges, in double precision, each channel rounded at the end.
+std::vector<uint32_t> scaled_slowly(const vpc::Picture& picture, int width, int height) {
+  std::vector<uint32_t> pixels;
+  to_xrgb8888(picture, &pixels);
+  const int fx = prescale_factor(width, picture.width);
+  const int fy = prescale_factor(height, picture.height);
+  const int pw = picture.width * fx, ph = picture.height * fy;
+  std::vector<uint32_t> prescaled(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x)
+      prescaled[static_cast<size_t>(y * pw + x)] =
+          pixels[static_cast<size_t>((y / fy) * picture.width + x / fx)];
+  const auto texel = [&](int x, int y, int shift) {
+    x = std::clamp(x, 0, pw - 1);
+    y = std::clamp(y, 0, ph - 1);
+    return static_cast<double>((prescaled[static_cast<size_t>(y * pw + x)] >> shift) & 0xFF);
+  };
+  std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const double v = (y + 0.5) * ph / height - 0.5;
+    const int y0 = static_cast<int>(std::floor(v));
+    const double ty = v - y0;
+    for (int x = 0; x < width; ++x) {
+      const double u = (x + 0.5) * pw / width - 0.5;
+      const int x0 = static_cast<int>(std::floor(u));
+      const double tx = u - x0;
+      uint32_t pixel = 0;
+      for (const int shift : {16, 8, 0}) {
+        const double top = texel(x0, y0, shift) * (1 - tx) + texel(x0 + 1, y0, shift) * tx;
+        const double bottom =
+            texel(x0, y0 + 1, shift) * (1 - tx) + texel(x0 + 1, y0 + 1, shift) * tx;
+        pixel |= static_cast<uint32_t>(std::lround(top * (1 - ty) + bottom * ty)) << shift;
+      }
+      out[static_cast<size_t>(y * width + x)] = pixel;
+    }
+  }
+  return out;
+}
+
+int channel_difference(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (const int shift : {16, 8, 0})
+    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                     static_cast<int>((b >> shift) & 0xFF)));
+  return worst;
+}
+
+TEST(PictureScaler, GivesTheTwoPassPictureWithinOneLevelPerChannel) {
+  struct Case {
+    int picture_width, picture_height, width, height;
+  };
+  const std::vector<Case> cases = {
+      {320, 400, 960, 720},   {320, 200, 960, 720}, {320, 400, 640, 480},  {320, 200, 1440, 1080},
+      {320, 400, 1440, 1080}, {320, 400, 333, 250}, {320, 200, 1001, 751}, {320, 400, 320, 240},
+      {320, 400, 200, 150},   {7, 5, 29, 23},       {3, 2, 1000, 3},       {640, 400, 2560, 1920},
+  };
+  uint32_t seed = 1;
+  for (const Case& c : cases) {
+    const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
+    const std::vector<uint32_t> expected = scaled_slowly(picture, c.width, c.height);
+    // Drawn at a pitch wider than the area, into a buffer whose margin must stay as it was.
+    const int pitch = c.width + 3;
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(c.height),
+                              0xDEADBEEF);
+    PictureScaler scaler;
+    scaler.draw(picture, c.width, c.height, out.data(), pitch);
+    int worst = 0, worst_x = 0, worst_y = 0;
+    bool margin_kept = true;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        const uint32_t got = out[static_cast<size_t>(y * pitch + x)];
+        if (x >= c.width) {
+          margin_kept = margin_kept && got == 0xDEADBEEF;
+          continue;
+        }
+        const int d = channel_difference(got, expected[static_cast<size_t>(y * c.width + x)]);
+        if (d > worst) {
+          worst = d;
+          worst_x = x;
+          worst_y = y;
+        }
+      }
+    }
+    const std::string what = std::to_string(c.picture_width) + "x" +
+                             std::to_string(c.picture_height) + " to " + std::to_string(c.width) +
+                             "x" + std::to_string(c.height);
+    EXPECT_LE(worst, 1) << what << ", worst at " << worst_x << "," << worst_y;
+    EXPECT_TRUE(margin_kept) << what << ": wrote beyond its width";
+  }
+}
+
+TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
+  const vpc::Picture picture = noise_picture(320, 200, 7);
+  std::vector<uint32_t> pixels;
+  to_xrgb8888(picture, &pixels);
+  std::vector<uint32_t> out(960u * 600u);
+  PictureScaler scaler;
+  scaler.draw(picture, 960, 600, out.data(), 960);
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 960; ++x)
+      wrong += out[static_cast<size_t>(y * 960 + x)] !=
+               pixels[static_cast<size_t>((y / 3) * 320 + x / 3)];
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(PictureScaler, APaletteChangeAloneIsDrawnAfresh) {
+  // The plan is kept between draws of one size; the colours must not be.
+  vpc::Picture picture = noise_picture(320, 400, 3);
+  PictureScaler scaler;
+  std::vector<uint32_t> out(960u * 720u);
+  scaler.draw(picture, 960, 720, out.data(), 960);
+  picture.palette[picture.indices[0]] = {1, 2, 3};
+  scaler.draw(picture, 960, 720, out.data(), 960);
+  const std::vector<uint32_t> expected = scaled_slowly(picture, 960, 720);
+  int worst = 0;
+  for (size_t i = 0; i < out.size(); ++i)
+    worst = std::max(worst, channel_difference(out[i], expected[i]));
+  EXPECT_LE(worst, 1);
+  EXPECT_EQ(out[0], expected[0]);
+}
+
+}  // namespace
