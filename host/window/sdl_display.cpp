@@ -26,9 +26,11 @@ Display::~Display() {
 }
 
 bool Display::open(const std::string& title, std::string* error) {
-  window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                       kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Hidden until the renderer is made: an OpenGL renderer makes SDL destroy the window and
+  // create it anew, and a shown window would appear, vanish and appear again.
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kDefaultWidth, kDefaultHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     *error = SDL_GetError();
     return false;
@@ -46,6 +48,7 @@ bool Display::open(const std::string& title, std::string* error) {
   }
   targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_ShowWindow(window_);
   redraw();  // black until the first picture
   return true;
 }
