@@ -224,8 +224,12 @@ TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
   START_OR_SKIP("apply");
   window_->focus();
   type_text(display(), "ab");
+  // Both keys arrive in one burst, often before the program's first tick, and the window
+  // shows the form with ab at every tick from then on. A script's taps take 2 ticks each
+  // and would miss ticks 1 to 3, whose palette phases apply shows only once, so the keys
+  // go in with no tick between them.
   const std::vector<vpc::Picture> typed =
-      headless_pictures(apply::apply_main, "type ab\n", kApplyTicks);
+      headless_pictures(apply::apply_main, "down a\nup a\ndown b\nup b\n", kApplyTicks);
   ASSERT_GE(wait_for_one_of(typed, "the form with ab"), 0);
 
   ctrl_and("F5");
