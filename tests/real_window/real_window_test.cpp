@@ -93,8 +93,17 @@ class RealWindow : public testing::Test {
   // Starts the X server (with a window manager, if asked) and the program in a fresh
   // directory, and finds its window.
   bool start(const char* program, bool window_manager = false) {
+    if (!start_server(window_manager)) return false;
+    start_program(program);
+    return true;
+  }
+
+  bool start_server(bool window_manager = false) {
     server_ = XServer::start(kScreenWidth, kScreenHeight, window_manager, &why_not_);
-    if (!server_) return false;
+    return server_ != nullptr;
+  }
+
+  void start_program(const char* program) {
     title_ = std::string("vorkelan ") + program;
     const std::string binary =
         std::string(program) == "apply" ? VORKELAN_APPLY_BINARY : VORKELAN_INFO_BINARY;
@@ -103,7 +112,6 @@ class RealWindow : public testing::Test {
                                        directory_.path(), logs_.path(), program);
     window_ = XWindow::find(display(), title_, 20s);
     if (!window_) ADD_FAILURE() << "no window appeared: " << program_->standard_error();
-    return true;
   }
 
   ::Display* display() const { return server_->display(); }
@@ -190,12 +198,38 @@ TEST_F(RealWindow, ApplyShowsTheHeadlessPictureAndLosesNoKeyTypedInABurst) {
   EXPECT_EQ(program_->standard_output(), "info NOT saved!\r\n");
 }
 
+// A window that appears, vanishes and appears again is one a user sees flicker and a
+// client that found it by its title loses.
+TEST_F(RealWindow, TheWindowAppearsOnce) {
+  if (!start_server()) GTEST_SKIP() << "no X server for the window: " << why_not_;
+  const ::Window root = DefaultRootWindow(display());
+  XSelectInput(display(), root, SubstructureNotifyMask);
+  XSync(display(), False);
+  start_program("apply");
+  ASSERT_TRUE(window_);
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "", kApplyTicks), "the form"), 0);
+
+  XSync(display(), False);
+  std::vector<::Window> mapped;
+  while (XPending(display()) > 0) {
+    XEvent event;
+    XNextEvent(display(), &event);
+    if (event.type == MapNotify && event.xmap.event == root) mapped.push_back(event.xmap.window);
+  }
+  ASSERT_EQ(mapped.size(), 1u) << "windows mapped on the root";
+  EXPECT_EQ(mapped.front(), window_->window());
+}
+
 TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
   START_OR_SKIP("apply");
   window_->focus();
   type_text(display(), "ab");
+  // Both keys arrive in one burst, often before the program's first tick, and the window
+  // shows the form with ab at every tick from then on. A script's taps take 2 ticks each
+  // and would miss ticks 1 to 3, whose palette phases apply shows only once, so the keys
+  // go in with no tick between them.
   const std::vector<vpc::Picture> typed =
-      headless_pictures(apply::apply_main, "type ab\n", kApplyTicks);
+      headless_pictures(apply::apply_main, "down a\nup a\ndown b\nup b\n", kApplyTicks);
   ASSERT_GE(wait_for_one_of(typed, "the form with ab"), 0);
 
   ctrl_and("F5");
