@@ -10,8 +10,8 @@
 
 void save_screenshot(const char* program, const vpc::Picture& picture) {
   std::error_code unknown;
-  std::string directory = std::filesystem::current_path(unknown).string();
-  if (unknown) directory = ".";
+  const std::filesystem::path current = std::filesystem::current_path(unknown);
+  const std::string directory = unknown ? std::string(".") : current.string();
   std::string error;
   const std::string path = save_numbered_png(directory, program, to_indexed_image(picture), &error);
   if (path.empty())
