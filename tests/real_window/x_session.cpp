@@ -79,6 +79,30 @@ bool window_manager_runs(::Display* display) {
   return runs;
 }
 
+// The check property comes early in openbox's start, before it takes the windows it is
+// asked to map: a map request in between can be dropped, and the window is never shown.
+// A window of the test's own, mapped until openbox frames it, shows that it is ready.
+bool window_manager_manages_windows(::Display* display, std::chrono::steady_clock::time_point end) {
+  const ::Window root = DefaultRootWindow(display);
+  const ::Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+  bool framed = false;
+  while (!framed && std::chrono::steady_clock::now() < end) {
+    XMapWindow(display, probe);
+    XSync(display, False);
+    for (int i = 0; i < 25 && !framed; ++i) {
+      ::Window up = 0, top = 0;
+      ::Window* children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, probe, &top, &up, &children, &count) != 0) framed = up != root;
+      if (children != nullptr) XFree(children);
+      if (!framed) std::this_thread::sleep_for(20ms);
+    }
+  }
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return framed;
+}
+
 bool has_title(::Display* display, ::Window window, const std::string& title) {
   char* name = nullptr;
   if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
@@ -239,6 +263,10 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
         return nullptr;
       }
       std::this_thread::sleep_for(20ms);
+    }
+    if (!window_manager_manages_windows(server->display_, wm_end)) {
+      *why_not = "openbox took no window to manage: " + server->window_manager_->standard_error();
+      return nullptr;
     }
   }
   return server;
