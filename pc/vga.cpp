@@ -5,8 +5,14 @@
 namespace vpc {
 
 bool Vga::out8(uint16_t port, uint8_t value) {
+  if (!write_port(port, value)) return false;
   ++changes_;
+  // The DAC's ports change the colours, not which palette entry a pixel shows.
   if (port != kDacWriteIndex && port != kDacData) ++index_changes_;
+  return true;
+}
+
+bool Vga::write_port(uint16_t port, uint8_t value) {
   switch (port) {
     case kSequencerIndex:
       sequencer_.write_index(value);
@@ -41,8 +47,6 @@ bool Vga::out8(uint16_t port, uint8_t value) {
     crtc_.write_data(value);
     return true;
   }
-  --changes_;
-  --index_changes_;
   return false;
 }
 

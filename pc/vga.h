@@ -62,6 +62,8 @@ class Vga {
   uint16_t crtc_index_port() const {
     return misc_.colour_addressing() ? kCrtcIndexColour : kCrtcIndexMono;
   }
+  // The register write itself; false for a port the VGA does not decode.
+  bool write_port(uint16_t port, uint8_t value);
   void load_default_palette();
 
   VgaDac dac_;

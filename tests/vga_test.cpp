@@ -35,6 +35,25 @@ TEST(VgaDac, LatchesThreeComponentsAndAdvancesTheIndex) {
   EXPECT_EQ(vga.dac().write_index(), 0) << "the index wraps after entry 255";
 }
 
+// Hosts skip work by these counters: a write the VGA ignores moves neither, and the DAC's
+// ports move only the picture's, since they leave every pixel's palette entry as it was.
+// A fresh VGA addresses its CRT controller at 3B4h, so 3D4h is nothing yet.
+TEST(VgaChanges, EachPortWriteMovesTheCountersItCanAffect) {
+  struct Case {
+    uint16_t port;
+    bool decoded;
+    bool moves_indices;
+  };
+  for (const Case c : {Case{0x3C8, true, false}, Case{0x3C9, true, false}, Case{0x3C4, true, true},
+                       Case{0x3CF, true, true}, Case{0x3B4, true, true}, Case{0x3D4, false, false},
+                       Case{0x3C0, false, false}}) {
+    vpc::Vga vga;
+    EXPECT_EQ(vga.out8(c.port, 0), c.decoded) << std::hex << c.port;
+    EXPECT_EQ(vga.changes(), c.decoded ? 1u : 0u) << std::hex << c.port;
+    EXPECT_EQ(vga.index_changes(), c.moves_indices ? 1u : 0u) << std::hex << c.port;
+  }
+}
+
 TEST(VgaMemory, ChainFourAndTheMapMaskChooseThePlanes) {
   vpc::Vga vga;
   vga.set_mode(0x13);
