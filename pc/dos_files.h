@@ -30,7 +30,7 @@ class DosFiles {
   static constexpr uint16_t kHandleCount = 20;
 
   DosFiles(std::filesystem::path current_directory, OutputSink& standard_output,
-           HostFileSystem& host = posix_file_system());
+           HostFileSystem& host);
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
