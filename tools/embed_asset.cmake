@@ -128,6 +128,4 @@ ${body}
 };
 }  // namespace assets
 ")
-file(CONFIGURE OUTPUT "${OUTPUT}.new" CONTENT "${content}" @ONLY)
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+file(CONFIGURE OUTPUT "${OUTPUT}" CONTENT "${content}" @ONLY)

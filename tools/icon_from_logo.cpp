@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
+#include "common/logo.h"
 #include "host/pictures/png.h"
 
 namespace {
 
-constexpr int kLogoWidth = 212;
-constexpr int kLogoHeight = 24;
+using vk::kLogoHeight;
+using vk::kLogoWidth;
+
 constexpr int kCanvas = 32;  // the letter, centred, with a margin, before scaling
 constexpr int kLargestSize = 1024;
 
@@ -38,7 +39,7 @@ struct Colours {
 std::vector<double> first_letter_on_canvas() {
   auto column_empty = [](int x) {
     for (int y = 0; y < kLogoHeight; ++y)
-      if (assets::logo_image[y * kLogoWidth + x] != 0) return false;
+      if (vk::logo_image()[at(x, y, kLogoWidth)] != 0) return false;
     return true;
   };
   int left = 0;
@@ -49,7 +50,7 @@ std::vector<double> first_letter_on_canvas() {
   while (top < kLogoHeight) {
     bool empty = true;
     for (int x = left; x < right; ++x)
-      empty = empty && assets::logo_image[top * kLogoWidth + x] == 0;
+      empty = empty && vk::logo_image()[at(x, top, kLogoWidth)] == 0;
     if (!empty) break;
     ++top;
   }
@@ -58,7 +59,7 @@ std::vector<double> first_letter_on_canvas() {
   const int x0 = (kCanvas - width) / 2, y0 = (kCanvas - height) / 2;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      canvas[at(x0 + x, y0 + y, kCanvas)] = assets::logo_image[at(left + x, top + y, kLogoWidth)];
+      canvas[at(x0 + x, y0 + y, kCanvas)] = vk::logo_image()[at(left + x, top + y, kLogoWidth)];
   return canvas;
 }
 
