@@ -20,9 +20,6 @@ uint32_t green(uint32_t pixel) {
 uint32_t blue(uint32_t pixel) {
   return pixel & 0xFFu;
 }
-uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
-  return (r << 16) | (g << 8) | b;
-}
 
 // A pixel's components 21 bits apart, so that one 64-bit multiply-add blends all three:
 // each component times 1024 (18 bits) or times 16 times 512 (21 bits) keeps to its field.
@@ -217,11 +214,8 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
                          ptrdiff_t pitch) {
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return;
   plan(picture.width, picture.height, width, height);
-  for (size_t i = 0; i < lookup_.size(); ++i) {
-    const vpc::Rgb6 c = picture.palette[i];
-    lookup_[i] = pack(widen_component(c.r), widen_component(c.g), widen_component(c.b));
-    spread_lookup_[i] = spread(lookup_[i]);
-  }
+  lookup_ = xrgb8888_palette(picture);
+  for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
   const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
   // Top to bottom, so that the two rows a blended row needs are still in the cache: the
   // one below is drawn early, when the blended row comes.
