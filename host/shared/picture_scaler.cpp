@@ -40,6 +40,11 @@ uint32_t pack_spread(uint64_t v, int shift) {
                                ((v >> shift) & 0xFFu));
 }
 
+// A blend in 1024ths (spread) rounded to 16ths, each component in its field's low 12 bits.
+uint64_t to_sixteenths(uint64_t v) {
+  return ((v + (kFields << 5)) >> 6) & kSixteenths;
+}
+
 }  // namespace
 
 std::vector<PictureScaler::Sample> PictureScaler::axis_samples(int source, int output, int one) {
@@ -138,6 +143,11 @@ void fill_runs(const std::vector<Run>& runs, const uint8_t* indices,
 
 }  // namespace
 
+uint64_t PictureScaler::blend_column(const uint8_t* indices, const Sample& s) const {
+  return spread_lookup_[indices[s.first]] * (kOne - s.weight) +
+         spread_lookup_[indices[s.second]] * s.weight;
+}
+
 void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source,
                                     uint32_t* row) const {
   const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
@@ -146,11 +156,9 @@ void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source
   // The blended columns, and the same in 16ths for the rows that blend this row again.
   uint64_t* sixteenths = sixteenths_slot(source);
   for (const ColumnBlend& blend : column_blends_) {
-    const Sample& s = blend.sample;
-    const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
-                       spread_lookup_[indices[s.second]] * s.weight;
+    const uint64_t v = blend_column(indices, blend.sample);
     row[blend.x] = pack_spread(v, kWeightBits);
-    *sixteenths++ = ((v + (kFields << 5)) >> 6) & kSixteenths;
+    *sixteenths++ = to_sixteenths(v);
   }
 }
 
@@ -189,12 +197,8 @@ const uint64_t* PictureScaler::sixteenths_of(const vpc::Picture& picture, uint16
   // Not kept (rows drawn out of their order): worked out again.
   const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
   uint64_t* sixteenths = sixteenths_slot(source);
-  for (size_t i = 0; i < column_blends_.size(); ++i) {
-    const Sample& s = column_blends_[i].sample;
-    const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
-                       spread_lookup_[indices[s.second]] * s.weight;
-    sixteenths[i] = ((v + (kFields << 5)) >> 6) & kSixteenths;
-  }
+  for (size_t i = 0; i < column_blends_.size(); ++i)
+    sixteenths[i] = to_sixteenths(blend_column(indices, column_blends_[i].sample));
   return sixteenths;
 }
 
