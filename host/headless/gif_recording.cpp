@@ -110,13 +110,12 @@ void GifRecording::write_frame(const vpc::Picture& picture, uint16_t delay) {
     std::copy_n(from, std::min(width_, picture.width),
                 indices.begin() + static_cast<ptrdiff_t>(y) * width_);
   }
+  const std::array<uint32_t, 256> packed = xrgb8888_palette(picture);
   std::array<GifColorType, 256> colours{};
-  std::array<uint32_t, 256> packed{};
-  for (size_t i = 0; i < colours.size(); ++i) {
-    const vpc::Rgb6 c = picture.palette[i];
-    colours[i] = GifColorType{widen_component(c.r), widen_component(c.g), widen_component(c.b)};
-    packed[i] = uint32_t{colours[i].Red} << 16 | uint32_t{colours[i].Green} << 8 | colours[i].Blue;
-  }
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] =
+        GifColorType{static_cast<GifByteType>(packed[i] >> 16),
+                     static_cast<GifByteType>(packed[i] >> 8), static_cast<GifByteType>(packed[i])};
   const GifFrameImage image = gif_frame_image(shown_, indices, packed, width_, height_);
   shown_.resize(indices.size());
   for (size_t i = 0; i < indices.size(); ++i) shown_[i] = packed[indices[i]];

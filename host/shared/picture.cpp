@@ -1,26 +1,17 @@
 #include "host/shared/picture.h"
 
-#include <array>
-
-namespace {
-
-// Each of the palette's entries as the pixel value of one output format.
-template <typename Pixel, typename Pack>
-std::array<Pixel, 256> palette_lookup(const vpc::Picture& picture, Pack pack) {
-  std::array<Pixel, 256> lookup;
-  for (size_t i = 0; i < 256; ++i) {
+std::array<uint32_t, 256> xrgb8888_palette(const vpc::Picture& picture) {
+  std::array<uint32_t, 256> lookup;
+  for (size_t i = 0; i < lookup.size(); ++i) {
     const vpc::Rgb6 c = picture.palette[i];
-    lookup[i] = pack(widen_component(c.r), widen_component(c.g), widen_component(c.b));
+    lookup[i] = uint32_t{widen_component(c.r)} << 16 | uint32_t{widen_component(c.g)} << 8 |
+                widen_component(c.b);
   }
   return lookup;
 }
 
-}  // namespace
-
 void to_xrgb8888(const vpc::Picture& picture, std::vector<uint32_t>* pixels) {
-  const auto lookup = palette_lookup<uint32_t>(picture, [](uint8_t r, uint8_t g, uint8_t b) {
-    return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-  });
+  const auto lookup = xrgb8888_palette(picture);
   pixels->resize(picture.indices.size());
   uint32_t* out = pixels->data();
   for (const uint8_t index : picture.indices) *out++ = lookup[index];
@@ -28,9 +19,11 @@ void to_xrgb8888(const vpc::Picture& picture, std::vector<uint32_t>* pixels) {
 
 void to_rgba8888(const vpc::Picture& picture, std::vector<uint8_t>* bytes) {
   using Rgba = std::array<uint8_t, 4>;
-  const auto lookup = palette_lookup<Rgba>(picture, [](uint8_t r, uint8_t g, uint8_t b) {
-    return Rgba{r, g, b, 255};
-  });
+  std::array<Rgba, 256> lookup;
+  const auto xrgb = xrgb8888_palette(picture);
+  for (size_t i = 0; i < lookup.size(); ++i)
+    lookup[i] = Rgba{static_cast<uint8_t>(xrgb[i] >> 16), static_cast<uint8_t>(xrgb[i] >> 8),
+                     static_cast<uint8_t>(xrgb[i]), 255};
   bytes->resize(picture.indices.size() * 4);
   uint8_t* out = bytes->data();
   for (const uint8_t index : picture.indices) {

@@ -20,9 +20,6 @@ uint32_t green(uint32_t pixel) {
 uint32_t blue(uint32_t pixel) {
   return pixel & 0xFFu;
 }
-uint32_t pack(uint32_t r, uint32_t g, uint32_t b) {
-  return (r << 16) | (g << 8) | b;
-}
 
 // A pixel's components 21 bits apart, so that one 64-bit multiply-add blends all three:
 // each component times 1024 (18 bits) or times 16 times 512 (21 bits) keeps to its field.
@@ -41,6 +38,11 @@ uint32_t pack_spread(uint64_t v, int shift) {
   return static_cast<uint32_t>(((v >> (kRedField + shift)) << 16) |
                                (((v >> (kGreenField + shift)) & 0xFFu) << 8) |
                                ((v >> shift) & 0xFFu));
+}
+
+// A blend in 1024ths (spread) rounded to 16ths, each component in its field's low 12 bits.
+uint64_t to_sixteenths(uint64_t v) {
+  return ((v + (kFields << 5)) >> 6) & kSixteenths;
 }
 
 }  // namespace
@@ -141,6 +143,11 @@ void fill_runs(const std::vector<Run>& runs, const uint8_t* indices,
 
 }  // namespace
 
+uint64_t PictureScaler::blend_column(const uint8_t* indices, const Sample& s) const {
+  return spread_lookup_[indices[s.first]] * (kOne - s.weight) +
+         spread_lookup_[indices[s.second]] * s.weight;
+}
+
 void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source,
                                     uint32_t* row) const {
   const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
@@ -149,11 +156,9 @@ void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source
   // The blended columns, and the same in 16ths for the rows that blend this row again.
   uint64_t* sixteenths = sixteenths_slot(source);
   for (const ColumnBlend& blend : column_blends_) {
-    const Sample& s = blend.sample;
-    const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
-                       spread_lookup_[indices[s.second]] * s.weight;
+    const uint64_t v = blend_column(indices, blend.sample);
     row[blend.x] = pack_spread(v, kWeightBits);
-    *sixteenths++ = ((v + (kFields << 5)) >> 6) & kSixteenths;
+    *sixteenths++ = to_sixteenths(v);
   }
 }
 
@@ -192,12 +197,8 @@ const uint64_t* PictureScaler::sixteenths_of(const vpc::Picture& picture, uint16
   // Not kept (rows drawn out of their order): worked out again.
   const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
   uint64_t* sixteenths = sixteenths_slot(source);
-  for (size_t i = 0; i < column_blends_.size(); ++i) {
-    const Sample& s = column_blends_[i].sample;
-    const uint64_t v = spread_lookup_[indices[s.first]] * (kOne - s.weight) +
-                       spread_lookup_[indices[s.second]] * s.weight;
-    sixteenths[i] = ((v + (kFields << 5)) >> 6) & kSixteenths;
-  }
+  for (size_t i = 0; i < column_blends_.size(); ++i)
+    sixteenths[i] = to_sixteenths(blend_column(indices, column_blends_[i].sample));
   return sixteenths;
 }
 
@@ -217,11 +218,8 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
                          ptrdiff_t pitch) {
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return;
   plan(picture.width, picture.height, width, height);
-  for (size_t i = 0; i < lookup_.size(); ++i) {
-    const vpc::Rgb6 c = picture.palette[i];
-    lookup_[i] = pack(widen_component(c.r), widen_component(c.g), widen_component(c.b));
-    spread_lookup_[i] = spread(lookup_[i]);
-  }
+  lookup_ = xrgb8888_palette(picture);
+  for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
   const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
   // Top to bottom, so that the two rows a blended row needs are still in the cache: the
   // one below is drawn early, when the blended row comes.

@@ -45,6 +45,8 @@ class PictureScaler {
   };
 
   void plan(int picture_width, int picture_height, int width, int height);
+  // Two picture columns of a row (`indices`) blended as `s` says, spread, in 1024ths.
+  uint64_t blend_column(const uint8_t* indices, const Sample& s) const;
   // Output row `row` showing picture row `source` alone.
   void draw_single_row(const vpc::Picture& picture, uint16_t source, uint32_t* row) const;
   // Output row y, which shows one picture row, drawn unless it is already.

@@ -14,14 +14,8 @@ void PageScreen::present(const vpc::Machine& machine, vpc::Time now) {
 }
 
 void PageScreen::resize(int width, int height) {
-  room_width_ = width;
-  room_height_ = height;
-  place();
-}
-
-void PageScreen::place() {
-  if (room_width_ <= 0 || room_height_ <= 0) return;
-  const ScreenArea area = four_by_three_area(room_width_, room_height_);
+  if (width <= 0 || height <= 0) return;
+  const ScreenArea area = four_by_three_area(width, height);
   place_picture(area.width, area.height);
 }
 

@@ -26,11 +26,8 @@ class PageScreen {
   void resize(int width, int height);
 
  private:
-  void place();
-
   PresentThrottle throttle_;
   std::vector<uint8_t> rgba_;
-  int room_width_ = 0, room_height_ = 0;
 };
 
 }  // namespace web

@@ -27,6 +27,7 @@
   // Keys that would scroll the page, move the focus or go back while the program has them.
   const keptKeys = new Set(['Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'Space',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
+  const isKeptKey = (code) => keptKeys.has(code) || /^F\d+$/.test(code);
 
   function keyEvent(kind, e) {
     return {
@@ -38,7 +39,7 @@
   }
 
   canvas.addEventListener('keydown', (e) => {
-    if (keptKeys.has(e.code) || /^F\d+$/.test(e.code)) e.preventDefault();
+    if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -48,7 +49,7 @@
     post(keyEvent(Kind.keyDown, e));
   });
   canvas.addEventListener('keyup', (e) => {
-    if (keptKeys.has(e.code) || /^F\d+$/.test(e.code)) e.preventDefault();
+    if (isKeptKey(e.code)) e.preventDefault();
     post(keyEvent(Kind.keyUp, e));
   });
   canvas.addEventListener('blur', () => post({ kind: Kind.blur }));
