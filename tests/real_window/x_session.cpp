@@ -188,6 +188,10 @@ bool ChildProcess::running() {
   return !reaped_;
 }
 
+void ChildProcess::signal(int number) const {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, number);
+}
+
 std::string ChildProcess::standard_output() const {
   return read_text(out_);
 }
@@ -252,6 +256,11 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
     *why_not = "cannot connect to Xvfb on " + server->name_;
     return nullptr;
   }
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(server->display_, &event, &error, &major, &minor)) {
+    *why_not = "Xvfb has no XTest extension";
+    return nullptr;
+  }
   if (window_manager) {
     server->window_manager_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"openbox", "--sm-disable"}, server->name_, server->log_directory_,
@@ -270,6 +279,15 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
     }
   }
   return server;
+}
+
+void XServer::kill() {
+  if (server_ <= 0) return;
+  ::kill(server_, SIGKILL);
+  waitpid(server_, nullptr, 0);
+  server_ = -1;
+  // The connection is dead now; it must not be used again, nor closed.
+  display_ = nullptr;
 }
 
 XServer::~XServer() {
@@ -365,7 +383,7 @@ void tap_key(::Display* display, const char* keysym) {
 
 void type_text(::Display* display, const std::string& text) {
   for (const char c : text) {
-    const std::string name = c == ' ' ? "space" : std::string(1, c);
+    const std::string name = c == ' ' ? "space" : c == '\n' ? "Return" : std::string(1, c);
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);

@@ -28,6 +28,7 @@ class ChildProcess {
   // of a signal.
   int wait_exit(std::chrono::milliseconds limit);
   bool running();
+  void signal(int number) const;
   std::string standard_output() const;
   std::string standard_error() const;
 
@@ -50,6 +51,8 @@ class XServer {
 
   const std::string& display_name() const { return name_; }
   ::Display* display() const { return display_; }
+  // Ends Xvfb at once (SIGKILL), as a crash would; the test's own connection goes with it.
+  void kill();
 
  private:
   XServer() = default;
@@ -93,7 +96,8 @@ class XWindow {
 // Keys through XTest, by X key symbol names ("a", "Return", "Control_L", "F5").
 void press_key(::Display* display, const char* keysym, bool down);
 void tap_key(::Display* display, const char* keysym);
-// Taps each character of lowercase letters, digits and spaces, all at once.
+// Taps each character of lowercase letters, digits and spaces, and '\n' as Enter, all at
+// once.
 void type_text(::Display* display, const std::string& text);
 // Moves the focus to a window of the test's own, which the program's window loses.
 ::Window take_focus_away(::Display* display);
