@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/apply_test_support.h"
 #include "tests/real_window/x_session.h"
 #include "tests/test_support.h"
 
@@ -17,11 +18,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Twelve answers, then yes to "Is that mess right?" and to the save question: apply then
-// shows its closing screen and waits for a key before it writes "A1.APP".
-const std::string kFormToClosingScreen =
-    "a1\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\n"
-    "y\ny\n";
+const Answers kAnswers = {"a1", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+
+// The twelve answers, then yes to "Is that mess right?" and to the save question: apply
+// then shows its closing screen and waits for a key before it writes "A1.APP".
+std::string form_to_closing_screen() {
+  std::string keys;
+  for (const std::string& answer : kAnswers) keys += answer + "\n";
+  return keys + "y\ny\n";
+}
 
 std::vector<std::string> program_and(const char* program,
                                      const std::vector<std::string>& arguments) {
@@ -115,11 +120,11 @@ TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
     bool saved;
   };
   const Case cases[] = {
-      {"SIGHUP on the closing screen", kFormToClosingScreen, SIGHUP, "Info saved!\r\n", true},
-      {"SIGTERM on the closing screen", kFormToClosingScreen, SIGTERM, "Info saved!\r\n", true},
-      {"SIGINT on the closing screen", kFormToClosingScreen, SIGINT, "Info saved!\r\n", true},
-      {"display lost on the closing screen", kFormToClosingScreen, kLoseDisplay, "Info saved!\r\n",
-       true},
+      {"SIGHUP on the closing screen", form_to_closing_screen(), SIGHUP, "Info saved!\r\n", true},
+      {"SIGTERM on the closing screen", form_to_closing_screen(), SIGTERM, "Info saved!\r\n", true},
+      {"SIGINT on the closing screen", form_to_closing_screen(), SIGINT, "Info saved!\r\n", true},
+      {"display lost on the closing screen", form_to_closing_screen(), kLoseDisplay,
+       "Info saved!\r\n", true},
       {"SIGHUP on the form", "a1\nb\n", SIGHUP, "info NOT saved!\r\n", false},
       {"display lost on the form", "a1\nb\n", kLoseDisplay, "info NOT saved!\r\n", false},
   };
@@ -142,7 +147,7 @@ TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
     EXPECT_EQ(program->standard_output(), c.console);
     EXPECT_EQ(std::filesystem::exists(directory.path() / "a1.APP"), c.saved);
     if (c.saved) {
-      EXPECT_EQ(count_lines(directory.read("a1.APP")), 27);
+      EXPECT_EQ(directory.read("a1.APP"), expected_app_file(kAnswers));
     }
     if (c.signal == kLoseDisplay) {
       EXPECT_NE(program->standard_error().find("the display was lost"), std::string::npos)
