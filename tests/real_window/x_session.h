@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 // A child process, killed at scope end if it still runs.
 class ChildProcess {
  public:
@@ -61,7 +63,7 @@ class XServer {
   std::string name_;
   ::Display* display_ = nullptr;
   std::unique_ptr<ChildProcess> window_manager_;
-  std::filesystem::path log_directory_;
+  TempDir logs_;  // Xvfb's and openbox's standard output and error
 };
 
 // The picture of a window as 8-bit RGB, row-major.
