@@ -33,6 +33,13 @@ std::vector<std::string> shot_names(const char* folder = "shots") {
   return names;
 }
 
+// A script's name as a test's: gtest takes no '-' in it.
+std::string test_name(const ::testing::TestParamInfo<std::string>& script) {
+  std::string id = script.param;
+  std::replace(id.begin(), id.end(), '-', '_');
+  return id;
+}
+
 std::string colour(const DecodedPng& png, uint8_t index) {
   const png::Rgb8 c = png.palette[index];
   std::ostringstream text;
@@ -99,12 +106,7 @@ TEST_P(ReadmePicture, ItsScriptMakesItAgainByteForByte) {
                 << "; what the script made is " << keep_png(name + "-actual.png", actual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Docs, ReadmePicture, ::testing::ValuesIn(shot_names()),
-                         [](const ::testing::TestParamInfo<std::string>& shot) {
-                           std::string id = shot.param;
-                           std::replace(id.begin(), id.end(), '-', '_');
-                           return id;
-                         });
+INSTANTIATE_TEST_SUITE_P(Docs, ReadmePicture, ::testing::ValuesIn(shot_names()), test_name);
 
 class ReadmeRecording : public ::testing::TestWithParam<std::string> {};
 
@@ -129,11 +131,7 @@ TEST_P(ReadmeRecording, ItsScriptRecordsItAgainByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, ReadmeRecording, ::testing::ValuesIn(shot_names("recordings")),
-                         [](const ::testing::TestParamInfo<std::string>& recording) {
-                           std::string id = recording.param;
-                           std::replace(id.begin(), id.end(), '-', '_');
-                           return id;
-                         });
+                         test_name);
 
 TEST(ReadmePictures, EachHasAScript) {
   std::ifstream in(fs::path(VORKELAN_SOURCE_DIR) / "README.md");

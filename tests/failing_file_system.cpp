@@ -41,17 +41,14 @@ int FailingFileSystem::close(int fd) {
 }
 
 FullFileSystem::FullFileSystem() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorkelan-full-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-  if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+  if (::mount("tmpfs", path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
               "size=16k,mode=0755") != 0) {
     why_not_ = std::string("mounting a small tmpfs is not allowed here (") + std::strerror(errno) +
                "); run the tests as root to include a real full disk";
     return;
   }
   mounted_ = true;
-  const int filler = ::open((path_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int filler = ::open((path() / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (filler < 0) throw std::runtime_error("cannot fill the small tmpfs");
   const std::vector<uint8_t> block(4096, 0xF6);
   while (::write(filler, block.data(), block.size()) > 0) {
@@ -59,8 +56,7 @@ FullFileSystem::FullFileSystem() {
   ::close(filler);
 }
 
+// The directory itself goes after this, with its TempDir.
 FullFileSystem::~FullFileSystem() {
-  if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  if (mounted_) ::umount2(path().c_str(), MNT_DETACH);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pc/host_file_system.h"
+#include "tests/test_support.h"
 
 // The real calls, except that one kind fails with `error`. A failing write first takes
 // what is left up to `bytes_before_failing` in all, as the host's write does at a full
@@ -49,10 +50,10 @@ class FullFileSystem {
   FullFileSystem& operator=(const FullFileSystem&) = delete;
   bool mounted() const { return mounted_; }
   const std::string& why_not() const { return why_not_; }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return directory_.path(); }
 
  private:
-  std::filesystem::path path_;
+  TempDir directory_;
   bool mounted_ = false;
   std::string why_not_;
 };

@@ -5,22 +5,35 @@
 #include <signal.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/apply_test_support.h"
+#include "tests/real_window/x_session.h"
 #include "tests/test_support.h"
-#include "tests/window_xvfb.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Twelve answers, then yes to "Is that mess right?" and to the save question: apply then
-// shows its closing screen and waits for a key before it writes "A1.APP".
-const std::string kFormToClosingScreen =
-    "a1\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\n"
-    "y\ny\n";
+const Answers kAnswers = {"a1", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+
+// The twelve answers, then yes to "Is that mess right?" and to the save question: apply
+// then shows its closing screen and waits for a key before it writes "A1.APP".
+std::string form_to_closing_screen() {
+  std::string keys;
+  for (const std::string& answer : kAnswers) keys += answer + "\n";
+  return keys + "y\ny\n";
+}
+
+std::vector<std::string> program_and(const char* program,
+                                     const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
 
 int count_lines(const std::string& text) {
   int lines = 0;
@@ -48,8 +61,9 @@ TEST(WindowCommandLine, HelpVersionAndRefusals) {
   for (const Case& c : cases) {
     TempDir directory;
     // No display: none of these may need one.
-    StartedProgram program(c.program, c.arguments, ":none", directory.path());
-    const int status = program.wait(10s);
+    ChildProcess program(program_and(c.program, c.arguments), ":none", directory.path(),
+                         directory.path(), "program");
+    const int status = program.wait_exit(10s);
     const std::string what = std::string(c.program) + " " + c.arguments.front();
     EXPECT_EQ(status, c.status) << what;
     EXPECT_NE(program.standard_output().find(c.in_output), std::string::npos)
@@ -63,15 +77,34 @@ TEST(WindowCommandLine, HelpVersionAndRefusals) {
 }
 
 // A private X server for one case; the test is skipped where none can start.
-#define START_XVFB(server)      \
-  XvfbServer server(1024, 768); \
-  if (!server.ready()) GTEST_SKIP() << "no X server for the window's tests: " << server.failure()
+#define START_XVFB(server)                                                                     \
+  std::string server##_why_not;                                                                \
+  const std::unique_ptr<XServer> server = XServer::start(1024, 768, false, &server##_why_not); \
+  if (!server) GTEST_SKIP() << "no X server for the window's tests: " << server##_why_not
 
-::Window shown_window(const XvfbServer& server, const StartedProgram& program) {
-  const ::Window window = server.wait_for_window(10s);
-  EXPECT_NE(window, 0u) << "no window appeared: " << program.standard_error();
-  if (window != 0) server.focus(window);
+// A program of the window on the server, its logs beside its files in `directory`.
+std::unique_ptr<ChildProcess> start_on(const XServer& server, const char* program,
+                                       const std::vector<std::string>& arguments,
+                                       const TempDir& directory) {
+  return std::make_unique<ChildProcess>(program_and(program, arguments), server.display_name(),
+                                        directory.path(), directory.path(), "program");
+}
+
+std::unique_ptr<XWindow> shown_window(const XServer& server, const char* title,
+                                      const ChildProcess& program) {
+  std::unique_ptr<XWindow> window = XWindow::find(server.display(), title, 10s);
+  EXPECT_TRUE(window) << "no window appeared: " << program.standard_error();
+  if (window) window->focus();
   return window;
+}
+
+// Each key on its own, a few milliseconds apart, as a user types.
+void type_keys(const XServer& server, const std::string& keys) {
+  for (const char c : keys) {
+    type_text(server.display(), std::string(1, c));
+    std::this_thread::sleep_for(30ms);
+  }
+  XSync(server.display(), False);
 }
 
 // A signal to end and a lost display are each a close of the window: on apply's closing
@@ -87,11 +120,11 @@ TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
     bool saved;
   };
   const Case cases[] = {
-      {"SIGHUP on the closing screen", kFormToClosingScreen, SIGHUP, "Info saved!\r\n", true},
-      {"SIGTERM on the closing screen", kFormToClosingScreen, SIGTERM, "Info saved!\r\n", true},
-      {"SIGINT on the closing screen", kFormToClosingScreen, SIGINT, "Info saved!\r\n", true},
-      {"display lost on the closing screen", kFormToClosingScreen, kLoseDisplay, "Info saved!\r\n",
-       true},
+      {"SIGHUP on the closing screen", form_to_closing_screen(), SIGHUP, "Info saved!\r\n", true},
+      {"SIGTERM on the closing screen", form_to_closing_screen(), SIGTERM, "Info saved!\r\n", true},
+      {"SIGINT on the closing screen", form_to_closing_screen(), SIGINT, "Info saved!\r\n", true},
+      {"display lost on the closing screen", form_to_closing_screen(), kLoseDisplay,
+       "Info saved!\r\n", true},
       {"SIGHUP on the form", "a1\nb\n", SIGHUP, "info NOT saved!\r\n", false},
       {"display lost on the form", "a1\nb\n", kLoseDisplay, "info NOT saved!\r\n", false},
   };
@@ -99,26 +132,26 @@ TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
     SCOPED_TRACE(c.what);
     START_XVFB(server);
     TempDir directory;
-    StartedProgram program(VORKELAN_APPLY, {}, server.name(), directory.path());
-    if (shown_window(server, program) == 0) continue;
-    server.type(c.keys);
+    const auto program = start_on(*server, VORKELAN_APPLY, {}, directory);
+    if (!shown_window(*server, "vorkelan apply", *program)) continue;
+    type_keys(*server, c.keys);
     std::this_thread::sleep_for(1s);  // the program takes the last key and draws
     ASSERT_FALSE(std::filesystem::exists(directory.path() / "a1.APP"))
         << "the file comes only after the closing screen's key";
     if (c.signal == kLoseDisplay) {
-      server.kill();
+      server->kill();
     } else {
-      program.signal(c.signal);
+      program->signal(c.signal);
     }
-    EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
-    EXPECT_EQ(program.standard_output(), c.console);
+    EXPECT_EQ(program->wait_exit(10s), 0) << program->standard_error();
+    EXPECT_EQ(program->standard_output(), c.console);
     EXPECT_EQ(std::filesystem::exists(directory.path() / "a1.APP"), c.saved);
     if (c.saved) {
-      EXPECT_EQ(count_lines(directory.read("a1.APP")), 27);
+      EXPECT_EQ(directory.read("a1.APP"), expected_app_file(kAnswers));
     }
     if (c.signal == kLoseDisplay) {
-      EXPECT_NE(program.standard_error().find("the display was lost"), std::string::npos)
-          << program.standard_error();
+      EXPECT_NE(program->standard_error().find("the display was lost"), std::string::npos)
+          << program->standard_error();
     }
   }
 }
@@ -127,12 +160,12 @@ TEST(WindowUnderXvfb, SignalsAndLostDisplayCloseApplyAsItsCloseButtonDoes) {
 TEST(WindowUnderXvfb, LostDisplayEndsInfoAsEscDoes) {
   START_XVFB(server);
   TempDir directory;
-  StartedProgram program(VORKELAN_INFO, {}, server.name(), directory.path());
-  if (shown_window(server, program) == 0) return;
+  const auto program = start_on(*server, VORKELAN_INFO, {}, directory);
+  if (!shown_window(*server, "vorkelan info", *program)) return;
   std::this_thread::sleep_for(300ms);
-  server.kill();
-  EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
-  EXPECT_EQ(count_lines(program.standard_output()), 2) << program.standard_output();
+  server->kill();
+  EXPECT_EQ(program->wait_exit(10s), 0) << program->standard_error();
+  EXPECT_EQ(count_lines(program->standard_output()), 2) << program->standard_output();
 }
 
 TEST(WindowUnderXvfb, FullscreenOptionStartsCoveringTheScreen) {
@@ -145,16 +178,16 @@ TEST(WindowUnderXvfb, FullscreenOptionStartsCoveringTheScreen) {
     SCOPED_TRACE(c.arguments.empty() ? "no options" : c.arguments.front());
     START_XVFB(server);
     TempDir directory;
-    StartedProgram program(VORKELAN_INFO, c.arguments, server.name(), directory.path());
-    const ::Window window = shown_window(server, program);
-    if (window == 0) continue;
+    const auto program = start_on(*server, VORKELAN_INFO, c.arguments, directory);
+    const std::unique_ptr<XWindow> window = shown_window(*server, "vorkelan info", *program);
+    if (!window) continue;
     std::this_thread::sleep_for(500ms);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(server.display(), window, &attributes);
-    EXPECT_EQ(attributes.width, c.width);
-    EXPECT_EQ(attributes.height, c.height);
-    program.signal(SIGTERM);
-    EXPECT_EQ(program.wait(10s), 0) << program.standard_error();
+    int width = 0, height = 0;
+    window->size(&width, &height);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->wait_exit(10s), 0) << program->standard_error();
   }
 }
 

@@ -27,12 +27,6 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
-fs::path make_temp_directory(const char* stem) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
-}
-
 // In a forked child: the files for standard output and error, /dev/null for input.
 void redirect_standard_files(const fs::path& out, const fs::path& err) {
   const int in = open("/dev/null", O_RDONLY);
@@ -188,6 +182,10 @@ bool ChildProcess::running() {
   return !reaped_;
 }
 
+void ChildProcess::signal(int number) const {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, number);
+}
+
 std::string ChildProcess::standard_output() const {
   return read_text(out_);
 }
@@ -207,11 +205,6 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
     return nullptr;
   }
   std::unique_ptr<XServer> server(new XServer);
-  server->log_directory_ = make_temp_directory("vorkelan-xvfb");
-  if (server->log_directory_.empty()) {
-    *why_not = "no temporary directory for Xvfb's log";
-    return nullptr;
-  }
   int ready[2];
   if (pipe(ready) != 0) {
     *why_not = "no pipe for Xvfb";
@@ -220,8 +213,7 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
   server->server_ = fork();
   if (server->server_ == 0) {
     close(ready[0]);
-    redirect_standard_files(server->log_directory_ / "xvfb.out",
-                            server->log_directory_ / "xvfb.err");
+    redirect_standard_files(server->logs_.path() / "xvfb.out", server->logs_.path() / "xvfb.err");
     const std::string fd = std::to_string(ready[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
@@ -242,7 +234,7 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
   }
   close(ready[0]);
   if (number.find('\n') == std::string::npos) {
-    *why_not = "Xvfb did not start: " + read_text(server->log_directory_ / "xvfb.err");
+    *why_not = "Xvfb did not start: " + read_text(server->logs_.path() / "xvfb.err");
     return nullptr;
   }
   server->name_ = ":" + number.substr(0, number.find('\n'));
@@ -252,10 +244,15 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
     *why_not = "cannot connect to Xvfb on " + server->name_;
     return nullptr;
   }
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(server->display_, &event, &error, &major, &minor)) {
+    *why_not = "Xvfb has no XTest extension";
+    return nullptr;
+  }
   if (window_manager) {
     server->window_manager_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"openbox", "--sm-disable"}, server->name_, server->log_directory_,
-        server->log_directory_, "openbox");
+        std::vector<std::string>{"openbox", "--sm-disable"}, server->name_, server->logs_.path(),
+        server->logs_.path(), "openbox");
     const auto wm_end = std::chrono::steady_clock::now() + 20s;
     while (!window_manager_runs(server->display_)) {
       if (std::chrono::steady_clock::now() >= wm_end || !server->window_manager_->running()) {
@@ -272,12 +269,19 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
   return server;
 }
 
+void XServer::kill() {
+  if (server_ <= 0) return;
+  ::kill(server_, SIGKILL);
+  waitpid(server_, nullptr, 0);
+  server_ = -1;
+  // The connection is dead now; it must not be used again, nor closed.
+  display_ = nullptr;
+}
+
 XServer::~XServer() {
   window_manager_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
   stop(server_);
-  std::error_code ignored;
-  if (!log_directory_.empty()) fs::remove_all(log_directory_, ignored);
 }
 
 std::unique_ptr<XWindow> XWindow::find(::Display* display, const std::string& title,
@@ -365,7 +369,7 @@ void tap_key(::Display* display, const char* keysym) {
 
 void type_text(::Display* display, const std::string& text) {
   for (const char c : text) {
-    const std::string name = c == ' ' ? "space" : std::string(1, c);
+    const std::string name = c == ' ' ? "space" : c == '\n' ? "Return" : std::string(1, c);
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);

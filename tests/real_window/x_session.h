@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 // A child process, killed at scope end if it still runs.
 class ChildProcess {
  public:
@@ -28,6 +30,7 @@ class ChildProcess {
   // of a signal.
   int wait_exit(std::chrono::milliseconds limit);
   bool running();
+  void signal(int number) const;
   std::string standard_output() const;
   std::string standard_error() const;
 
@@ -50,6 +53,8 @@ class XServer {
 
   const std::string& display_name() const { return name_; }
   ::Display* display() const { return display_; }
+  // Ends Xvfb at once (SIGKILL), as a crash would; the test's own connection goes with it.
+  void kill();
 
  private:
   XServer() = default;
@@ -58,7 +63,7 @@ class XServer {
   std::string name_;
   ::Display* display_ = nullptr;
   std::unique_ptr<ChildProcess> window_manager_;
-  std::filesystem::path log_directory_;
+  TempDir logs_;  // Xvfb's and openbox's standard output and error
 };
 
 // The picture of a window as 8-bit RGB, row-major.
@@ -93,7 +98,8 @@ class XWindow {
 // Keys through XTest, by X key symbol names ("a", "Return", "Control_L", "F5").
 void press_key(::Display* display, const char* keysym, bool down);
 void tap_key(::Display* display, const char* keysym);
-// Taps each character of lowercase letters, digits and spaces, all at once.
+// Taps each character of lowercase letters, digits and spaces, and '\n' as Enter, all at
+// once.
 void type_text(::Display* display, const std::string& text);
 // Moves the focus to a window of the test's own, which the program's window loses.
 ::Window take_focus_away(::Display* display);
