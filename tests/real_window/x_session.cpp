@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -60,27 +61,16 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-bool window_manager_runs(::Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &after, &data);
-  const bool runs = status == Success && data != nullptr && count == 1;
-  if (data != nullptr) XFree(data);
-  return runs;
-}
-
-// The check property comes early in openbox's start, before it takes the windows it is
-// asked to map: a map request in between can be dropped, and the window is never shown.
-// A window of the test's own, mapped until openbox frames it, shows that it is ready.
-bool window_manager_manages_windows(::Display* display, std::chrono::steady_clock::time_point end) {
+// Openbox names its check window on the root early in its start, before it takes the
+// windows it is asked to map: a map request in between can be dropped, and the window is
+// never shown. A window of the test's own, mapped until openbox frames it, shows that it
+// is ready; `alive` says whether the window manager still runs.
+bool window_manager_manages_windows(::Display* display, std::chrono::steady_clock::time_point end,
+                                    const std::function<bool()>& alive) {
   const ::Window root = DefaultRootWindow(display);
   const ::Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
   bool framed = false;
-  while (!framed && std::chrono::steady_clock::now() < end) {
+  while (!framed && std::chrono::steady_clock::now() < end && alive()) {
     XMapWindow(display, probe);
     XSync(display, False);
     for (int i = 0; i < 25 && !framed; ++i) {
@@ -253,16 +243,10 @@ std::unique_ptr<XServer> XServer::start(int width, int height, bool window_manag
     server->window_manager_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"openbox", "--sm-disable"}, server->name_, server->logs_.path(),
         server->logs_.path(), "openbox");
-    const auto wm_end = std::chrono::steady_clock::now() + 20s;
-    while (!window_manager_runs(server->display_)) {
-      if (std::chrono::steady_clock::now() >= wm_end || !server->window_manager_->running()) {
-        *why_not = "openbox did not start: " + server->window_manager_->standard_error();
-        return nullptr;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    if (!window_manager_manages_windows(server->display_, wm_end)) {
-      *why_not = "openbox took no window to manage: " + server->window_manager_->standard_error();
+    ChildProcess& openbox = *server->window_manager_;
+    if (!window_manager_manages_windows(server->display_, std::chrono::steady_clock::now() + 20s,
+                                        [&openbox] { return openbox.running(); })) {
+      *why_not = "openbox did not start: " + openbox.standard_error();
       return nullptr;
     }
   }
