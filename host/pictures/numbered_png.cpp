@@ -9,23 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#include "host/shared/output_sinks.h"
+
 namespace {
 
 std::string numbered_path(const std::string& directory, std::string_view stem, unsigned n) {
   char number[16];
   std::snprintf(number, sizeof number, "-%04u.png", n);
   return directory + "/" + std::string(stem) + number;
-}
-
-bool write_all(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -47,8 +38,8 @@ std::string save_numbered_png(const std::string& directory, std::string_view ste
       *error = path + ": " + std::strerror(errno);
       return {};
     }
-    const bool written = write_all(fd, bytes);
-    const int write_errno = errno;
+    int write_errno = 0;
+    const bool written = FdSink(fd).write(bytes, &write_errno) == bytes.size();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
       *error = path + ": " + std::strerror(!written ? write_errno : errno);

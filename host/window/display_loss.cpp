@@ -1,8 +1,8 @@
 #include "host/window/display_loss.h"
 
-#include <SDL_syswm.h>
-
 #include <atomic>
+
+#include "host/window/x11_window_info.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -30,8 +30,7 @@ void keep_running(::Display* display, void*) {
 void watch_for_display_loss(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  if (!x11_window_info(window, &info)) return;
   XSetIOErrorHandler(note_io_error);
   XSetIOErrorExitHandler(info.info.x11.display, keep_running, nullptr);
 #else

@@ -1,6 +1,5 @@
 #include "host/window/event_wait.h"
 
-#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+
+#include "host/window/x11_window_info.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -32,9 +33,7 @@ void on_close_signal(int) {
 int x_connection_of(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-    return ConnectionNumber(info.info.x11.display);
+  if (x11_window_info(window, &info)) return ConnectionNumber(info.info.x11.display);
 #else
   (void)window;
 #endif

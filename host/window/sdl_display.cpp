@@ -55,12 +55,11 @@ bool Display::open(const std::string& title, std::string* error) {
 }
 
 void Display::show(const vpc::Picture& picture) {
-  picture_ = picture;
-  present(false);
+  present(picture, false);
 }
 
-void Display::redraw() {
-  present(true);
+void Display::redraw(const vpc::Picture& picture) {
+  present(picture, true);
 }
 
 bool Display::visibility_event(const SDL_Event& event) {
@@ -84,7 +83,7 @@ bool Display::visibility_event(const SDL_Event& event) {
   return !before && presents();
 }
 
-void Display::present(bool bars) {
+void Display::present(const vpc::Picture& picture, bool bars) {
   if (!presents()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
@@ -95,7 +94,7 @@ void Display::present(bool bars) {
     surface_height_ = surface->h;
   }
   SDL_Rect area{fit.x, fit.y, fit.width, fit.height};
-  const bool has_picture = !picture_.indices.empty() && area.w > 0 && area.h > 0;
+  const bool has_picture = !picture.indices.empty() && area.w > 0 && area.h > 0;
   if (bars) {
     fill_bars(surface, area);
     if (!has_picture) SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -107,7 +106,7 @@ void Display::present(bool bars) {
       if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
       const ptrdiff_t pitch = surface->pitch / static_cast<int>(sizeof(uint32_t));
       uint32_t* origin = static_cast<uint32_t*>(surface->pixels) + area.y * pitch + area.x;
-      scaler_.draw(picture_, area.w, area.h, origin, pitch);
+      scaler_.draw(picture, area.w, area.h, origin, pitch);
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
       // Another pixel format (a 16-bit display): drawn as 0x00RRGGBB, converted by SDL.
@@ -116,7 +115,7 @@ void Display::present(bool bars) {
         staging_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (staging_ == nullptr) return;
       }
-      scaler_.draw(picture_, area.w, area.h, static_cast<uint32_t*>(staging_->pixels),
+      scaler_.draw(picture, area.w, area.h, static_cast<uint32_t*>(staging_->pixels),
                    staging_->pitch / static_cast<int>(sizeof(uint32_t)));
       SDL_BlitSurface(staging_, nullptr, surface, &area);
     }

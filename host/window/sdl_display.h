@@ -30,9 +30,9 @@ class Display {
 
   // Shows this picture (any size: 320x200, 320x400, 640x400 ...) and presents it.
   void show(const vpc::Picture& picture);
-  // Presents the last picture again, bars and all: after the window was uncovered or
-  // resized.
-  void redraw();
+  // Presents the picture last shown again, bars and all: after the window was uncovered
+  // or resized. The caller keeps that picture; the display holds no copy of it.
+  void redraw(const vpc::Picture& picture);
 
   // Whether a present would be seen: not while the window is hidden, minimised or fully
   // covered by other windows. A host shows nothing meanwhile and redraws after.
@@ -51,7 +51,7 @@ class Display {
  private:
   // Draws the picture (and, with bars, the black around it) into the window's surface and
   // sends the part drawn to the screen.
-  void present(bool bars);
+  void present(const vpc::Picture& picture, bool bars);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* staging_ = nullptr;  // where the surface's format is not 0x00RRGGBB
@@ -60,7 +60,6 @@ class Display {
   bool covered_ = false;
   int surface_width_ = 0, surface_height_ = 0;  // of the surface last drawn
   bool covering_display_ = false;               // full screen without a window manager
-  SDL_Rect windowed_{};   // where the window was before it covered the display
-  vpc::Picture picture_;  // the picture last shown
+  SDL_Rect windowed_{};  // where the window was before it covered the display
   PictureScaler scaler_;
 };

@@ -104,7 +104,7 @@ class WindowHost : public vpc::Host {
     }
     if (redraw_) {
       redraw_ = false;
-      display_.redraw();
+      display_.redraw(throttle_.picture());
     }
   }
 

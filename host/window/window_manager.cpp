@@ -1,6 +1,6 @@
 #include "host/window/window_manager.h"
 
-#include <SDL_syswm.h>
+#include "host/window/x11_window_info.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -29,11 +29,11 @@ bool x11_window_manager_runs(Display* display) {
 }  // namespace
 
 bool window_manager_runs(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return true;
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (info.subsystem == SDL_SYSWM_X11) return x11_window_manager_runs(info.info.x11.display);
+  SDL_SysWMinfo info;
+  if (x11_window_info(window, &info)) return x11_window_manager_runs(info.info.x11.display);
+#else
+  (void)window;
 #endif
   return true;  // other window systems always manage their windows
 }

@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include "host/window/x11_window_info.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #endif
@@ -9,8 +11,7 @@
 void watch_visibility(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  if (!x11_window_info(window, &info)) return;
   ::Display* display = info.info.x11.display;
   const Window x_window = info.info.x11.window;
   XWindowAttributes attributes;
