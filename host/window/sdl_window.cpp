@@ -148,7 +148,7 @@ class WindowHost : public vpc::Host {
         backlog_.text_input(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_MIDDLE) backlog_.paste(clipboard_text(true));
+        if (event.button.button == SDL_BUTTON_MIDDLE) paste(true);
         break;
       default:
         break;
@@ -164,11 +164,28 @@ class WindowHost : public vpc::Host {
         save_screenshot(title_, throttle_.picture());
         break;
       case WindowCommand::kPaste:
-        backlog_.paste(clipboard_text(false));
+        paste(false);
         break;
       case WindowCommand::kNone:
         break;
     }
+  }
+
+  // A paste that types nothing, or only its start, says so: the user cannot tell from the
+  // form alone.
+  void paste(bool primary_selection) {
+    const char* source = primary_selection ? "selection" : "clipboard";
+    const std::string text = clipboard_text(primary_selection);
+    if (text.empty()) {
+      std::fprintf(stderr, "%s: nothing was pasted: the %s gave no text\n", title_, source);
+      return;
+    }
+    const size_t left_out = backlog_.paste(text);
+    if (left_out > 0)
+      std::fprintf(stderr,
+                   "%s: the paste was cut short: at most %zu pasted characters wait to be "
+                   "typed, and %zu were left out\n",
+                   title_, KeyBacklog::kPasteLimit, left_out);
   }
 
   // The display went away: the window closes as with its close button, and the program
