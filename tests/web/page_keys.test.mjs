@@ -51,3 +51,29 @@ test('keys dispatched in bursts all arrive: the form saves the headless runner\'
   assert.deepEqual(apply.errors, []);
   await context.close();
 });
+
+test('a key held from the closing screen does not run apply again; a fresh press does', async () => {
+  for (const key of ['Enter', 'Space']) {
+    const apply = await ProgramPage.open(await session.browser.newContext(), `${session.server.url}apply.html?clock=virtual`);
+    await apply.play(['wait 5']);
+    await dispatchKeys(apply.page, answers);
+    await apply.play(['wait 20']);
+    assert.equal(await apply.page.getAttribute('body', 'data-status'), null, `${key}: still running`);
+
+    // The closing key, held: the program ends on its press, and the button that takes
+    // the focus then gets the key's repeats and its release.
+    await apply.page.keyboard.down(key);
+    await apply.page.waitForFunction(() => document.body.dataset.status === '0');
+    assert.equal(await apply.page.evaluate(() => document.activeElement?.id), 'again');
+    for (let i = 0; i < 5; ++i) await apply.page.keyboard.down(key);  // repeats
+    await apply.page.keyboard.up(key);
+    await apply.page.waitForTimeout(100);
+    assert.equal(await apply.page.getAttribute('body', 'data-status'), '0', `${key}: not run again`);
+    assert.equal(await apply.page.isVisible('#again'), true);
+
+    await apply.page.keyboard.press(key);
+    await apply.page.waitForFunction(() => document.body.dataset.status === undefined);
+    assert.deepEqual(apply.errors, []);
+    await apply.page.context().close();
+  }
+});
