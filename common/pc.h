@@ -11,11 +11,12 @@
 #include <span>
 #include <string_view>
 
-#include "common/pc_addresses.h"
+#include "pc/addresses.h"
 #include "pc/processor.h"
 
 namespace vk {
 
+using namespace vpc::addresses;
 using FarPtr = vpc::FarPtr;
 using InterruptHandler = vpc::InterruptHandler;
 using DosResult = vpc::DosResult;

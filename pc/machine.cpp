@@ -18,7 +18,7 @@ constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
 
 constexpr uint32_t kVgaWindow = linear(kDisplaySegment, 0);
 constexpr uint32_t kBiosDataArea = linear(kBiosDataSegment, 0);
-constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCounterOffset);
+constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCountLow);
 constexpr uint32_t kRom = linear(kRomSegment, 0);
 
 }  // namespace
