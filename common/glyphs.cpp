@@ -10,7 +10,7 @@ void glyph_bits(uint8_t b, RowFlags& flags) {
 
 uint8_t glyph_row(uint8_t code, uint8_t row) {
   const auto offset = static_cast<uint16_t>(kRomFontOffset + 8u * code + row);  // mod 65536
-  return peek8(kRomSegment, offset);
+  return read8(kRomSegment, offset);
 }
 
 }  // namespace vk
