@@ -327,9 +327,8 @@ TEST(HeadlessBinary, WritesNoOutputThroughASymlinkOrIntoAFifo) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const BinaryRun run = run_headless_binary(arguments);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << arguments.back() << ": " << run.output;
-    if (c.arguments.size() > 2) {
-      EXPECT_EQ(run.status, 2) << run.output;
-    }
+    // A refused recording is known before the run, a refused shot only when it comes.
+    EXPECT_EQ(run.status, c.arguments.size() > 2 ? 2 : kOutputFailedStatus) << run.output;
     EXPECT_EQ(dir.read("target"), "kept") << arguments.back();
   }
 }
