@@ -96,6 +96,20 @@ TEST(WindowCommandLine, HelpOrVersionThatCannotBeWrittenIsAnError) {
   ::close(full);
 }
 
+// With no display at all, the one line that says so and what to use instead, alone.
+TEST(WindowCommandLine, WithNoDisplayOurMessageStandsAlone) {
+  // As on a console with no session: no runtime directory for Wayland either.
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("DISPLAY");
+  const SpawnedRun run = spawn_program({VORKELAN_APPLY});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "cannot open a window: no display was found; the headless runner build/bin/headless "
+            "works without a display\n");
+}
+
 // A private X server for one case; the test is skipped where none can start.
 #define START_XVFB(server)                                                                     \
   std::string server##_why_not;                                                                \
