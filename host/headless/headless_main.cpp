@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,10 +41,7 @@ int usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  begin_host_process();
+int run(int argc, char** argv) {
   if (argc < 2) return usage();
   const ProgramInfo* program = find_program(argv[1]);
   if (program == nullptr) {
@@ -151,4 +149,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
   return output_failed ? kOutputFailedStatus : result.status;
+}
+
+}  // namespace
+
+// Memory running out anywhere ends the run with a status of its own; what was being
+// written is removed as the stack unwinds (an unfinished recording removes its file).
+int main(int argc, char** argv) {
+  begin_host_process();
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    say_out_of_memory("headless");
+    return kOutOfMemoryStatus;
+  }
 }
