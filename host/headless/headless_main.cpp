@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "host/headless/gif_recording.h"
 #include "host/headless/headless_runner.h"
@@ -23,32 +24,38 @@
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
-               "[--record FILE.gif] [--memory BYTES]\n  PROGRAM is apply or info\n");
-  return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  begin_host_process();
-  if (argc < 2) return usage();
-  const ProgramInfo* program = find_program(argv[1]);
-  if (program == nullptr) {
-    std::fprintf(stderr, "headless: no program named \"%s\"\n", argv[1]);
-    return usage();
-  }
+struct Command {
+  const ProgramInfo* program = nullptr;
   HeadlessOptions options;
   std::string script_path;
   std::string record_path;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
+               "[--record FILE.gif] [--memory BYTES]\n"
+               "  PROGRAM is apply or info\n");
+  return 2;
+}
+
+// The command the arguments ask for, or the exit status to leave with once the reason
+// has been printed.
+std::variant<Command, int> parse_arguments(int argc, char** argv) {
+  if (argc < 2) return usage();
+  Command command;
+  command.program = find_program(argv[1]);
+  if (command.program == nullptr) {
+    std::fprintf(stderr, "headless: no program named \"%s\"\n", argv[1]);
+    return usage();
+  }
+  HeadlessOptions& options = command.options;
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (flag == "--script") {
-      script_path = value;
+      command.script_path = value;
     } else if (flag == "--dir") {
       options.directory = value;
     } else if (flag == "--frames") {
@@ -58,7 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "headless: --record needs a file name ending in .gif\n");
         return 2;
       }
-      record_path = value;
+      command.record_path = value;
     } else if (flag == "--memory") {
       uint64_t bytes = 0;
       const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
@@ -77,13 +84,17 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  return command;
+}
 
+int run(Command& command) {
+  HeadlessOptions& options = command.options;
   std::string script_text;
-  if (!script_path.empty()) {
+  if (!command.script_path.empty()) {
     std::string reason;
-    std::optional<std::string> text = read_script_file(script_path, &reason);
+    std::optional<std::string> text = read_script_file(command.script_path, &reason);
     if (!text) {
-      std::fprintf(stderr, "headless: cannot read the script %s: %s\n", script_path.c_str(),
+      std::fprintf(stderr, "headless: cannot read the script %s: %s\n", command.script_path.c_str(),
                    reason.c_str());
       return 2;
     }
@@ -93,7 +104,7 @@ int main(int argc, char** argv) {
   const auto script = parse_script(script_text, &error);
   if (!script) {
     std::fprintf(stderr, "headless: %s line %d: %s\n",
-                 script_path.empty() ? "script" : script_path.c_str(), error.line,
+                 command.script_path.empty() ? "script" : command.script_path.c_str(), error.line,
                  error.message.c_str());
     return 2;
   }
@@ -108,9 +119,9 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<GifRecording> recording;
-  if (!record_path.empty()) {
+  if (!command.record_path.empty()) {
     std::string reason;
-    recording = GifRecording::create(record_path, &reason);
+    recording = GifRecording::create(command.record_path, &reason);
     if (!recording) {
       std::fprintf(stderr, "headless: cannot record: %s\n", reason.c_str());
       return 2;
@@ -121,7 +132,8 @@ int main(int argc, char** argv) {
   }
 
   FdSink standard_output(STDOUT_FILENO);
-  const HeadlessResult result = run_headless(program->entry, *script, standard_output, options);
+  const HeadlessResult result =
+      run_headless(command.program->entry, *script, standard_output, options);
   if (recording) {
     std::string reason;
     if (!recording->finish(result.end_time, &reason))
@@ -131,4 +143,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
   return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  begin_host_process();
+  std::variant<Command, int> parsed = parse_arguments(argc, argv);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  return run(std::get<Command>(parsed));
 }
