@@ -3,6 +3,9 @@
 // picture may lack its run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 #include "info/pages.h"
 #include "tests/apply_test_support.h"
 #include "tests/glyph_ink.h"
+#include "tests/headless_binary.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -128,6 +132,23 @@ TEST(ScreenText, InfosRunsAreThePageShownAndLandOnItsGlyphs) {
   }
   // Halfway into a turn the screen shows a squeezed page, and no text as drawn.
   EXPECT_TRUE(with_text.text.at("turning.png").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenText, TheRunnersTextFileHoldsABlockPerShot) {
+  TempDir dir;
+  const std::filesystem::path fixtures =
+      std::filesystem::path(VORKELAN_SOURCE_DIR) / "tests" / "fixtures" / "screen_text";
+  const BinaryRun run = run_headless_binary(
+      {"apply", "--script", (fixtures / "apply.script").string(), "--text", "text.txt"},
+      dir.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::ifstream expected(fixtures / "apply.txt", std::ios::binary);
+  const std::string expected_text{std::istreambuf_iterator<char>(expected), {}};
+  EXPECT_EQ(dir.read("text.txt"), expected_text);
 }
 
 }  // namespace

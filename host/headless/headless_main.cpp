@@ -1,14 +1,19 @@
 // headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] [--record FILE.gif]
-//                  [--memory BYTES]
+//                  [--text FILE] [--memory BYTES]
 //
 // Runs apply or info on the virtual PC with a virtual clock. Standard output carries the
 // program's standard output unchanged, the exit status is the program's, and the runner's
-// own messages go to standard error.
+// own messages go to standard error. With --text, FILE gets the text each shot's picture
+// shows: a line "shot PATH", one line "X Y TEXT" for each line of text on the screen, and
+// an empty line.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +26,7 @@
 #include "host/programs/programs.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/process_start.h"
+#include "host/shared/screen_lines.h"
 
 namespace {
 
@@ -29,12 +35,13 @@ struct Command {
   HeadlessOptions options;
   std::string script_path;
   std::string record_path;
+  std::string text_path;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
-               "[--record FILE.gif] [--memory BYTES]\n"
+               "[--record FILE.gif] [--text FILE] [--memory BYTES]\n"
                "  PROGRAM is apply or info\n");
   return 2;
 }
@@ -66,6 +73,8 @@ std::variant<Command, int> parse_arguments(int argc, char** argv) {
         return 2;
       }
       command.record_path = value;
+    } else if (flag == "--text") {
+      command.text_path = value;
     } else if (flag == "--memory") {
       uint64_t bytes = 0;
       const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
@@ -131,6 +140,27 @@ int run(Command& command) {
     };
   }
 
+  std::optional<FdSink> text_file;
+  int text_fd = -1;
+  if (!command.text_path.empty()) {
+    text_fd = ::open(command.text_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (text_fd < 0) {
+      std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    text_file.emplace(text_fd);
+    options.on_shot_text = [&](const std::string& path, std::span<const vpc::TextRun> runs) {
+      const std::string block =
+          "shot " + path + "\n" + format_screen_lines(screen_lines(runs)) + "\n";
+      int write_error = 0;
+      const auto bytes = std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+      if (text_file->write(bytes, &write_error) != bytes.size())
+        std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
+                     std::strerror(write_error));
+    };
+  }
+
   FdSink standard_output(STDOUT_FILENO);
   const HeadlessResult result =
       run_headless(command.program->entry, *script, standard_output, options);
@@ -139,6 +169,9 @@ int run(Command& command) {
     if (!recording->finish(result.end_time, &reason))
       std::fprintf(stderr, "headless: the recording failed: %s\n", reason.c_str());
   }
+  if (text_fd >= 0 && ::close(text_fd) != 0)
+    std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
+                 std::strerror(errno));
   if (result.first_line_left > 0)
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
