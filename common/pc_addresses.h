@@ -20,9 +20,10 @@ inline constexpr uint8_t kGraphicsMode320x200 = 0x13;  // in 256 colours
 
 // ---- I/O ports ----
 inline constexpr uint16_t kKeyboardDataPort = 0x60;
-inline constexpr uint16_t kScreenTextPort = 0xEC;  // the text drawn, for readers
-inline constexpr uint16_t kMiscOutputPort = 0x3C2;  // the miscellaneous output register
-inline constexpr uint16_t kSequencerPort = 0x3C4;   // index; the data port follows
+inline constexpr uint16_t kScreenTextPort = 0xEC;      // the text drawn, for readers
+inline constexpr uint8_t kScreenTextListening = 0x54;  // read there while a host listens
+inline constexpr uint16_t kMiscOutputPort = 0x3C2;     // the miscellaneous output register
+inline constexpr uint16_t kSequencerPort = 0x3C4;      // index; the data port follows
 inline constexpr uint16_t kDacWriteIndexPort = 0x3C8;
 inline constexpr uint16_t kDacDataPort = 0x3C9;
 inline constexpr uint16_t kCrtcPort = 0x3D4;  // index, with colour addressing; data follows

@@ -64,11 +64,6 @@ int Machine::run(const std::function<void()>& program) {
 
 void Processor::out8(uint16_t port, uint8_t value) {
   Machine& m = machine();
-  // Beside the picture: neither the VGA nor the test aid's tick sees it.
-  if (port == kScreenTextPort) {
-    if (m.config_.keep_screen_text) m.screen_text_.take(value);
-    return;
-  }
   m.vga_.out8(port, value);
   if (m.config_.tick_after_each_port_write && m.interrupt_depth_ == 0) m.timer_tick();
 }
@@ -83,6 +78,7 @@ void Processor::out16(uint16_t port, uint16_t value) {
 
 void Processor::out_bytes8(uint16_t port, std::span<const uint8_t> bytes) {
   Machine& m = machine();
+  // Beside the picture: neither the VGA nor the test aid's tick sees it.
   if (port == kScreenTextPort) {
     if (m.config_.keep_screen_text)
       for (const uint8_t byte : bytes) m.screen_text_.take(byte);
@@ -105,6 +101,7 @@ uint8_t Processor::in8(uint16_t port) {
     m.keyboard_bytes_at_last_read_ = m.keyboard_.bytes_sent();
     return m.keyboard_.data_port();
   }
+  if (port == kScreenTextPort && m.config_.keep_screen_text) return kScreenTextListening;
   uint8_t value = 0xFF;  // an undecoded port reads as all ones
   m.vga_.in8(port, &value);
   return value;

@@ -1,13 +1,15 @@
 #pragma once
 // The text the programs say they drew, kept beside the picture for hosts that give it to
 // readers. A program's text renderer reports each string it draws through the screen
-// text port, one run at a time:
+// text port, one run in one string output (REP OUTSB):
 //
 //   x (low byte, high byte), y (low, high), colour, step, flags, length, characters
 //
 // colour is the top glyph row's palette entry, each row below it `step` entries darker;
 // flags say how the run was drawn (kTextRunShadowed, kTextRunTitle). Nothing of this
-// reaches the picture: a machine that is not asked to keep the runs ignores the port.
+// reaches the picture. A machine asked to keep the runs reads kScreenTextListening at
+// the port; one that is not reads all ones there, as at any undecoded port, and ignores
+// what is written to it, so that a program can leave the port alone when nobody listens.
 #include <array>
 #include <cstdint>
 #include <string>
