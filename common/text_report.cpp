@@ -21,7 +21,7 @@ void send_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step, uint8_t
                    const CountedString& text) {
   if (!looked) {
     looked = true;
-    nobody_listens = port_in8(kScreenTextPort) != kScreenTextListening;
+    nobody_listens = in8(kScreenTextPort) != kScreenTextListening;
     if (nobody_listens) return;
   }
   if (text.length == 0) return;
@@ -36,7 +36,7 @@ void send_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step, uint8_t
   record[6] = flags;
   record[7] = text.length;
   for (unsigned i = 0; i < text.length; ++i) record[8 + i] = text[i];
-  port_out_bytes8(kScreenTextPort, std::span<const uint8_t>(record, 8u + text.length));
+  out_bytes8(kScreenTextPort, std::span<const uint8_t>(record, 8u + text.length));
 }
 
 }  // namespace vk

@@ -6,7 +6,6 @@
 // own messages go to standard error. With --text, FILE gets the text each shot's picture
 // shows: a line "shot PATH", one line "X Y TEXT" for each line of text on the screen, and
 // an empty line.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,11 +23,22 @@
 #include "host/headless/headless_runner.h"
 #include "host/headless/script_file.h"
 #include "host/programs/programs.h"
+#include "host/shared/output_file.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/process_start.h"
 #include "host/shared/screen_lines.h"
 
 namespace {
+
+// The first file in `directory` named as a saved frame is, or "" when there is none.
+std::string first_frame_file(const std::filesystem::path& directory) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (is_frame_file_name(name)) return name;
+  }
+  return {};
+}
 
 struct Command {
   const ProgramInfo* program = nullptr;
@@ -125,6 +135,13 @@ int run(Command& command) {
                    ec.message().c_str());
       return 2;
     }
+    if (const std::string earlier = first_frame_file(options.frames_directory); !earlier.empty()) {
+      std::fprintf(stderr,
+                   "headless: %s holds frames already (%s); give --frames a directory without "
+                   "them\n",
+                   options.frames_directory.c_str(), earlier.c_str());
+      return 2;
+    }
   }
 
   std::unique_ptr<GifRecording> recording;
@@ -142,11 +159,12 @@ int run(Command& command) {
 
   std::optional<FdSink> text_file;
   int text_fd = -1;
+  bool text_failed = false;
   if (!command.text_path.empty()) {
-    text_fd = ::open(command.text_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string reason;
+    text_fd = open_output_file(command.text_path, &reason);
     if (text_fd < 0) {
-      std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "headless: cannot write the text: %s\n", reason.c_str());
       return 2;
     }
     text_file.emplace(text_fd);
@@ -155,27 +173,34 @@ int run(Command& command) {
           "shot " + path + "\n" + format_screen_lines(screen_lines(runs)) + "\n";
       int write_error = 0;
       const auto bytes = std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size());
-      if (text_file->write(bytes, &write_error) != bytes.size())
+      if (!text_failed && text_file->write(bytes, &write_error) != bytes.size()) {
         std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
                      std::strerror(write_error));
+        text_failed = true;
+      }
     };
   }
 
   FdSink standard_output(STDOUT_FILENO);
   const HeadlessResult result =
       run_headless(command.program->entry, *script, standard_output, options);
+  bool output_failed = result.output_failed || text_failed;
   if (recording) {
     std::string reason;
-    if (!recording->finish(result.end_time, &reason))
+    if (!recording->finish(result.end_time, &reason)) {
       std::fprintf(stderr, "headless: the recording failed: %s\n", reason.c_str());
+      output_failed = true;
+    }
   }
-  if (text_fd >= 0 && ::close(text_fd) != 0)
+  if (text_fd >= 0 && ::close(text_fd) != 0) {
     std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
                  std::strerror(errno));
+    output_failed = true;
+  }
   if (result.first_line_left > 0)
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
-  return result.status;
+  return output_failed ? kOutputFailedStatus : result.status;
 }
 
 }  // namespace
