@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import { devices } from 'playwright-core';
 
 import { browserSession } from './session.mjs';
+import { startServer } from './support.mjs';
 
 const session = browserSession();
 
@@ -84,4 +85,77 @@ test('on every phone and tablet, upright and sideways, the whole picture is in v
   await Promise.all(Array.from({ length: 4 }, async () => {
     while (queue.length) await check(queue.shift());
   }));
+});
+
+// The host page of a frame from another origin: tall enough to scroll.
+const hostPage = (src) => `<!doctype html><html lang="en"><meta charset="utf-8"><title>host</title>
+<body style="margin:0"><p>An article about an old program.</p>
+<iframe src="${src}" width="400" height="300" allow="fullscreen" title="apply" style="border:0;display:block"></iframe>
+<div style="height:4000px"></div></body></html>`;
+
+test('in a 400x300 frame of another site the picture is whole and the site keeps its keys until a tap', async () => {
+  // The host page from a server on another port: another origin.
+  const host = await startServer(undefined, { 'host.html': hostPage(`${session.server.url}apply.html?embed`) });
+  try {
+    const context = await session.browser.newContext({ viewport: { width: 800, height: 600 }, hasTouch: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(`${host.url}host.html`);
+    const frame = page.frames().find((f) => f.url().includes('apply.html'));
+    assert.ok(frame, 'the frame');
+    await frame.waitForFunction(() => window.vorkelanPage?.shown() > 0);
+    const layout = await layoutOf(frame);
+    assertPictureInView(layout, 'in the frame');
+    assert.deepEqual([layout.canvas.width, layout.canvas.height], [400, 300], 'the whole frame');
+    assert.equal(await frame.isVisible('body > header'), false, 'no header');
+
+    // The frame did not take the keys: PageDown scrolls the host page.
+    assert.equal(await frame.evaluate(() => document.hasFocus()), false);
+    const scrolled = async () => {  // once a smooth scroll has come to rest
+      for (let last = -1; ;) {
+        const y = await page.evaluate(() => scrollY);
+        if (y === last) return y;
+        last = y;
+        await page.waitForTimeout(250);
+      }
+    };
+    await page.keyboard.press('PageDown');
+    assert.ok(await scrolled() > 0, 'PageDown scrolled the host page');
+    await page.evaluate(() => scrollTo(0, 0));
+    assert.equal(await scrolled(), 0);
+
+    // A tap in the frame gives the program the keys: PageDown no longer scrolls.
+    const box = await page.locator('iframe').boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await frame.waitForFunction(() => document.hasFocus());
+    const at = await scrolled();
+    await page.keyboard.press('PageDown');
+    await page.waitForTimeout(300);
+    assert.equal(await scrolled(), at, 'the program has the keys');
+    assert.deepEqual(errors, []);
+    await context.close();
+  } finally {
+    await host.close();
+  }
+});
+
+test('the Full screen control shows only where full screen is allowed', async () => {
+  const framed = (allow) => `<!doctype html><title>host</title>
+<iframe src="${session.server.url}apply.html" width="640" height="480" ${allow}></iframe>`;
+  const host = await startServer(undefined, { 'allowed.html': framed('allow="fullscreen"'), 'not.html': framed('') });
+  try {
+    const context = await session.browser.newContext();
+    const page = await context.newPage();
+    for (const [file, allowed] of [['allowed.html', true], ['not.html', false]]) {
+      await page.goto(`${host.url}${file}`);
+      const frame = page.frames().find((f) => f.url().includes('apply.html'));
+      await frame.waitForFunction(() => window.vorkelanPage?.shown() > 0);
+      assert.equal(await frame.evaluate(() => document.fullscreenEnabled), allowed, file);
+      assert.equal(await frame.locator('#fullscreen').isVisible(), allowed, file);
+    }
+    await context.close();
+  } finally {
+    await host.close();
+  }
 });
