@@ -292,3 +292,46 @@ TEST(HeadlessBinary, SavesEachDistinctPictureAtTheRefreshes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording or a shot at a name someone planted a symlink or a FIFO at is refused; what
+// the symlink points at is left as it was, and the runner never waits for a FIFO's reader.
+TEST(HeadlessBinary, WritesNoOutputThroughASymlinkOrIntoAFifo) {
+  TempDir dir;
+  const std::filesystem::path target = dir.path() / "target";
+  std::ofstream(target) << "kept";
+  std::filesystem::create_symlink(target, dir.path() / "link.gif");
+  std::filesystem::create_symlink(target, dir.path() / "link.png");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.gif").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.png").c_str(), 0600), 0);
+  int scripts = 0;
+  const auto script = [&](const std::string& shot) {
+    const std::filesystem::path path = dir.path() / ("s" + std::to_string(++scripts) + ".txt");
+    std::ofstream(path) << "wait 1\n" << (shot.empty() ? "" : "shot " + shot + "\n") << "close\n";
+    return path.string();
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const std::string plain = script("");
+  const std::vector<Case> cases = {
+      {{"--script", plain, "--record", (dir.path() / "link.gif").string()}, "symbolic link"},
+      {{"--script", plain, "--record", (dir.path() / "fifo.gif").string()}, "not a regular file"},
+      {{"--script", script((dir.path() / "link.png").string())}, "symbolic link"},
+      {{"--script", script((dir.path() / "fifo.png").string())}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"apply", "--dir", dir.path().string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const BinaryRun run = run_headless_binary(arguments);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << arguments.back() << ": " << run.output;
+    if (c.arguments.size() > 2) {
+      EXPECT_EQ(run.status, 2) << run.output;
+    }
+    EXPECT_EQ(dir.read("target"), "kept") << arguments.back();
+  }
+}
+
+}  // namespace
