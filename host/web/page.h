@@ -48,6 +48,10 @@ void show_picture(std::span<const uint8_t> rgba, int width, int height);
 // Sizes the canvas on the page, in device pixels.
 void place_picture(int width, int height);
 
+// The text of the picture shown: a line "H X Y TEXT" for each line on the screen in
+// reading order, H 1 for a heading and 0 otherwise.
+void show_screen_text(std::string_view lines);
+
 // Offers a file the program wrote as a download.
 void offer_file(std::string_view name, std::span<const uint8_t> bytes);
 

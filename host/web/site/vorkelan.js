@@ -115,6 +115,7 @@
   const page = {
     virtualClock,
     takeEvent: () => queue.shift(),
+    showText: (lines) => vorkelanReader.show(lines),
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
       return new Promise((resolve) => {

@@ -1,0 +1,88 @@
+// The page for readers of its text: the screen's text beside the canvas, as the headless
+// runner gives it; one announcement of each new page or question; the browser's search.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { ProgramPage } from './driver.mjs';
+import { browserSession } from './session.mjs';
+import { headlessPath } from './support.mjs';
+
+const session = browserSession();
+
+const open = async (program, options = {}) =>
+  ProgramPage.open(await session.browser.newContext(options),
+    `${session.server.url}${program}.html?clock=virtual`);
+
+// The runner's --text for a script: for each shot, its lines' texts.
+function headlessText(program, scriptLines) {
+  const dir = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR ?? '/tmp'), 'vorkelan-'));
+  fs.writeFileSync(path.join(dir, 'script.txt'), scriptLines.join('\n') + '\n');
+  const run = spawnSync(headlessPath, [program, '--script', 'script.txt', '--text', 'text.txt'],
+    { cwd: dir, encoding: 'utf8' });
+  assert.ok(run.status === 0 || run.status === 124, run.stderr);  // 124: idle at the end
+  const text = fs.readFileSync(path.join(dir, 'text.txt'), 'utf8');
+  fs.rmSync(dir, { recursive: true, force: true });
+  const shots = {};
+  for (const block of text.split('\n\n').filter((b) => b !== '')) {
+    const [first, ...lines] = block.split('\n');
+    shots[first.replace(/^shot (.*)\.png$/, '$1')] = lines.map((line) => line.replace(/^\d+ \d+ /, ''));
+  }
+  return shots;
+}
+
+const pageText = (program) => program.page.$$eval('#screen-text p', (ps) => ps.map((p) => p.textContent));
+
+// Every change of the live region, from now on.
+async function watchNews(program) {
+  await program.page.evaluate(() => {
+    window.news = [];
+    new MutationObserver(() => window.news.push(document.getElementById('screen-news').textContent))
+      .observe(document.getElementById('screen-news'), { childList: true, characterData: true, subtree: true });
+  });
+  return () => program.page.evaluate(() => window.news);
+}
+
+test('the text beside the canvas is the runner\'s text of the same moment', async () => {
+  const cases = {
+    apply: [
+      { lines: ['wait 3'], shot: 'first' },
+      { lines: ['type Zondx', 'key Backspace', 'type a', 'wait 2'], shot: 'typed' },
+      { lines: ['key Enter', 'wait 2'], shot: 'second' },
+    ],
+    info: [
+      { lines: ['wait 3'], shot: 'page1' },
+      { lines: ['key Right', 'wait 40'], shot: 'page2' },
+    ],
+  };
+  for (const [name, steps] of Object.entries(cases)) {
+    const expected = headlessText(name, steps.flatMap((s) => [...s.lines, `shot ${s.shot}.png`]));
+    const program = await open(name);
+    for (const step of steps) {
+      await program.play(step.lines);
+      assert.ok(expected[step.shot].length > 0, `${name} ${step.shot} has text`);
+      assert.deepEqual(await pageText(program), expected[step.shot], `${name} ${step.shot}`);
+    }
+    assert.deepEqual(program.errors, []);
+  }
+});
+
+test('a new page or question is announced once, and the search finds the screen\'s text', async () => {
+  const info = await open('info');
+  await info.play(['wait 3']);
+  const news = await watchNews(info);
+  assert.equal(await info.page.evaluate(() => window.find('Carancho')), true, 'a roster name');
+  await info.play(['key Right', 'wait 40']);
+  assert.deepEqual(await news(), ['-=MUZAK Division=-           <-  ->'], 'one turn, one title');
+  await info.play(['key Left', 'wait 40']);
+  assert.deepEqual((await news()).length, 2, 'and one for the turn back');
+
+  const apply = await open('apply');
+  await apply.play(['wait 3', 'type Zed']);
+  const asked = await watchNews(apply);
+  await apply.play(['key Enter', 'wait 2', 'type Martin', 'wait 2']);
+  assert.deepEqual(await asked(), ['Enter your name:'], 'the next question, once');
+  assert.deepEqual([...info.errors, ...apply.errors], []);
+});
