@@ -1,5 +1,6 @@
-// The page for readers of its text: the screen's text beside the canvas, as the headless
-// runner gives it; one announcement of each new page or question; the browser's search.
+// The page for readers of its text and for the keyboard alone: the screen's text beside
+// the canvas, as the headless runner gives it; one announcement of each new page or
+// question; the browser's search; Tab out of the canvas.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -85,4 +86,23 @@ test('a new page or question is announced once, and the search finds the screen\
   await apply.play(['key Enter', 'wait 2', 'type Martin', 'wait 2']);
   assert.deepEqual(await asked(), ['Enter your name:'], 'the next question, once');
   assert.deepEqual([...info.errors, ...apply.errors], []);
+});
+
+test('Tab and Shift+Tab leave the canvas, and the focus is seen', async () => {
+  const apply = await open('apply');
+  const focused = () => apply.page.evaluate(() => document.activeElement?.id ?? '');
+  const outlined = () => apply.page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  await apply.play(['wait 3']);
+  const before = await pageText(apply);
+  await apply.page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'fullscreen');
+  assert.notEqual(await outlined(), 'none', 'the focus is seen');
+  await apply.page.keyboard.press('Tab');
+  assert.equal(await focused(), 'screen');
+  assert.notEqual(await outlined(), 'none', 'on the canvas too');
+  await apply.page.keyboard.press('Tab');
+  assert.notEqual(await focused(), 'screen', 'Tab goes on past the canvas');
+  await apply.play(['wait 2']);
+  assert.deepEqual(await pageText(apply), before, 'the program saw no Tab');
+  assert.deepEqual(apply.errors, []);
 });

@@ -25,7 +25,7 @@
   }
 
   // Keys that would scroll the page, move the focus or go back while the program has them.
-  const keptKeys = new Set(['Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'Space',
+  const keptKeys = new Set(['Backspace', 'Enter', 'NumpadEnter', 'Escape', 'Space',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
   const isKeptKey = (code) => keptKeys.has(code) || /^F\d+$/.test(code);
 
@@ -39,6 +39,7 @@
   }
 
   canvas.addEventListener('keydown', (e) => {
+    if (e.code === 'Tab') return;  // neither program uses it: it moves the focus on
     if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
