@@ -8,11 +8,14 @@
 namespace web {
 
 void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
-  if (throttle_.take(machine.vga(), now) != PresentThrottle::Outcome::kNewPicture) return;
-  const vpc::Picture& picture = throttle_.picture();
-  to_rgba8888(picture, &rgba_);
-  show_picture(rgba_, picture.width, picture.height);
-  show_text(machine, picture);
+  const bool hold = page_holds_motion();
+  if (!MotionHold::may_show(machine, hold)) return;
+  if (throttle_.take(machine.vga(), now) == PresentThrottle::Outcome::kTooSoon) return;
+  const vpc::Picture* picture = hold_.next(throttle_.picture(), machine.vga().index_changes(), hold);
+  if (picture == nullptr) return;
+  to_rgba8888(*picture, &rgba_);
+  show_picture(rgba_, picture->width, picture->height);
+  show_text(machine, *picture);
 }
 
 void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {

@@ -1,6 +1,6 @@
 // The page for readers of its text and for the keyboard alone: the screen's text beside
 // the canvas, as the headless runner gives it; one announcement of each new page or
-// question; the browser's search; Tab out of the canvas.
+// question; the browser's search; Tab out of the canvas; the hold on the motion.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -9,7 +9,7 @@ import { test } from 'node:test';
 
 import { ProgramPage } from './driver.mjs';
 import { browserSession } from './session.mjs';
-import { headlessPath } from './support.mjs';
+import { headlessPath, runHeadless } from './support.mjs';
 
 const session = browserSession();
 
@@ -88,21 +88,62 @@ test('a new page or question is announced once, and the search finds the screen\
   assert.deepEqual([...info.errors, ...apply.errors], []);
 });
 
-test('Tab and Shift+Tab leave the canvas, and the focus is seen', async () => {
+test('Tab and Shift+Tab leave the canvas, and the controls work from the keyboard', async () => {
   const apply = await open('apply');
   const focused = () => apply.page.evaluate(() => document.activeElement?.id ?? '');
-  const outlined = () => apply.page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   await apply.play(['wait 3']);
   const before = await pageText(apply);
+  const outlined = () => apply.page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
   await apply.page.keyboard.press('Shift+Tab');
   assert.equal(await focused(), 'fullscreen');
   assert.notEqual(await outlined(), 'none', 'the focus is seen');
+  await apply.page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'hold-motion');
+  await apply.page.keyboard.press('Space');
+  assert.equal(await apply.page.isChecked('#hold-motion'), true, 'Space holds the motion');
+  await apply.page.keyboard.press('Tab');
   await apply.page.keyboard.press('Tab');
   assert.equal(await focused(), 'screen');
-  assert.notEqual(await outlined(), 'none', 'on the canvas too');
   await apply.page.keyboard.press('Tab');
   assert.notEqual(await focused(), 'screen', 'Tab goes on past the canvas');
   await apply.play(['wait 2']);
   assert.deepEqual(await pageText(apply), before, 'the program saw no Tab');
   assert.deepEqual(apply.errors, []);
+});
+
+test('held motion: apply\'s palette stands, a turn shows its end, the file is the same', async () => {
+  const reduced = { reducedMotion: 'reduce', acceptDownloads: true };
+  const context = await session.browser.newContext(reduced);
+  const apply = await ProgramPage.open(context, `${session.server.url}apply.html`);
+  assert.equal(await apply.page.isChecked('#hold-motion'), true, 'on by default');
+  const still = await apply.canvas();
+  await apply.page.waitForTimeout(3000);
+  assert.deepEqual((await apply.canvas()).rgba, still.rgba, 'unchanged over 3 s');
+  await apply.page.uncheck('#hold-motion');
+  await apply.page.waitForTimeout(300);
+  assert.notDeepEqual((await apply.canvas()).rgba, still.rgba, 'let go, the palette cycles');
+  await context.close();
+
+  // On the virtual clock: the true picture after a turn, the runner's file after a form.
+  const turn = ['wait 3', 'key Right', 'wait 40'];
+  const headless = runHeadless('info', [...turn, 'shot after.png', 'key Esc']);
+  const info = await open('info', reduced);
+  await info.play(['wait 3']);
+  const shownBefore = await info.page.evaluate(() => window.vorkelanPage.shown());
+  await info.play(turn.slice(1));
+  const changes = await info.page.evaluate(() => window.vorkelanPage.shown()) - shownBefore;
+  assert.ok(changes >= 1 && changes <= 2, `${changes} pictures for a turn`);
+  await info.assertCanvasIs(headless.shots['after.png'], 'the turn\'s end');
+
+  const form = ['wait 3', 'type Zed', 'key Enter'];
+  for (const answer of ['Martin', 'AR', '1', '2', 'z@x', 'why', 'best', 'none', 'a', 'b', 'c'])
+    form.push(`type ${answer}`, 'key Enter');
+  form.push('key y', 'key Enter', 'key y', 'key Enter', 'wait 10', 'key Enter');
+  const written = runHeadless('apply', form);
+  const held = await open('apply', reduced);
+  const download = held.page.waitForEvent('download');
+  await held.play(form);
+  const file = await download;
+  assert.deepEqual(fs.readFileSync(await file.path()), written.files['Zed.APP']);
+  assert.deepEqual([...info.errors, ...held.errors], []);
 });

@@ -1,12 +1,16 @@
 // The screen for those who do not see it, or not all of it: the text the program drew,
 // in reading order beside the canvas (visually hidden, but read by screen readers and
-// found by the browser's search) and a polite announcement of each new page or
-// question. The host calls show() with each picture it puts up.
+// found by the browser's search), a polite announcement of each new page or question,
+// and the hold on the motion. The host calls show() with each picture it puts up.
 'use strict';
 
 window.vorkelanReader = (() => {
   const text = document.getElementById('screen-text');
   const news = document.getElementById('screen-news');
+  const hold = document.getElementById('hold-motion');
+  hold.checked = matchMedia('(prefers-reduced-motion: reduce)').matches;
+  let onHoldChange = () => {};
+  hold.addEventListener('change', () => onHoldChange());
 
   // Lines "H X Y TEXT": H 1 for a heading (a title, a question), X and Y where it stands.
   function parse(lines) {
@@ -20,6 +24,8 @@ window.vorkelanReader = (() => {
   let headings = new Set();  // the headings on the screen, to tell a new one
 
   return {
+    holdsMotion: () => hold.checked,
+    set onHoldChange(handler) { onHoldChange = handler; },
     show(lines) {
       const parsed = parse(lines);
       text.replaceChildren(...parsed.map((line) => {

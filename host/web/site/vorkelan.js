@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
@@ -113,9 +113,12 @@
   });
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
+  vorkelanReader.onHoldChange = () => post({ kind: Kind.motion });
+
   const page = {
     virtualClock,
     takeEvent: () => queue.shift(),
+    holdsMotion: () => vorkelanReader.holdsMotion(),
     showText: (lines) => vorkelanReader.show(lines),
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
