@@ -1,9 +1,11 @@
 // The page for readers of its text and for the keyboard alone: the screen's text beside
 // the canvas, as the headless runner gives it; one announcement of each new page or
-// question; the browser's search; Tab out of the canvas; the hold on the motion.
+// question; the browser's search; Tab out of the canvas; the hold on the motion; and
+// axe-core's WCAG 2.1 A and AA rules on every page.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -12,6 +14,7 @@ import { browserSession } from './session.mjs';
 import { headlessPath, runHeadless } from './support.mjs';
 
 const session = browserSession();
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 const open = async (program, options = {}) =>
   ProgramPage.open(await session.browser.newContext(options),
@@ -146,4 +149,26 @@ test('held motion: apply\'s palette stands, a turn shows its end, the file is th
   const file = await download;
   assert.deepEqual(fs.readFileSync(await file.path()), written.files['Zed.APP']);
   assert.deepEqual([...info.errors, ...held.errors], []);
+});
+
+test('axe-core finds no WCAG 2.1 A or AA violation on the pages', async () => {
+  const context = await session.browser.newContext();
+  for (const name of ['', 'apply.html', 'info.html']) {
+    const page = await context.newPage();
+    await page.goto(`${session.server.url}${name}`);
+    if (name !== '') await page.waitForFunction(() => window.vorkelanPage?.shown() > 0);
+    await page.addScriptTag({ path: axePath });
+    const { passes, violations } = await page.evaluate(async () => {
+      const results = await axe.run(document, {
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+      });
+      return {
+        passes: results.passes.length,
+        violations: results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+      };
+    });
+    assert.ok(passes > 0, 'the rules ran');
+    assert.deepEqual(violations, [], name || 'the start page');
+  }
+  await context.close();
 });
