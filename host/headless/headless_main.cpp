@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -205,9 +206,16 @@ int run(Command& command) {
 
 }  // namespace
 
+// Memory running out anywhere ends the run with a status of its own; what was being
+// written is removed as the stack unwinds (an unfinished recording removes its file).
 int main(int argc, char** argv) {
   begin_host_process();
-  std::variant<Command, int> parsed = parse_arguments(argc, argv);
-  if (const int* status = std::get_if<int>(&parsed)) return *status;
-  return run(std::get<Command>(parsed));
+  try {
+    std::variant<Command, int> parsed = parse_arguments(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    return run(std::get<Command>(parsed));
+  } catch (const std::bad_alloc&) {
+    say_out_of_memory("headless");
+    return kOutOfMemoryStatus;
+  }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -259,11 +260,34 @@ bool invisible_driver_by_default() {
   return asked == nullptr || name != asked;
 }
 
+// With no runtime directory to look for a compositor in, libwayland prints an error of
+// its own on standard error before SDL goes on to its next driver, and the user reads
+// that instead of the message below. Where no Wayland display can be reached, SDL is
+// not asked to try one, unless the user named the drivers. Whether it was skipped.
+bool skip_unreachable_wayland() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return false;
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if (socket != nullptr && socket[0] == '/') return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, ec))
+    return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
+}
+
 }  // namespace
 
 int run_in_window(const char* title, void (*program)(), bool fullscreen) {
+  // SDL's error names only the last of the drivers it was given to try.
+  const bool drivers_named_here = skip_unreachable_wayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    say_no_window(SDL_GetError());
+    say_no_window(drivers_named_here ? "no display was found" : SDL_GetError());
     return 1;
   }
   if (invisible_driver_by_default()) {
