@@ -156,7 +156,7 @@ int run(int argc, char** argv) {
 // Memory running out anywhere ends the run with a status of its own; what was being
 // written is removed as the stack unwinds (an unfinished recording removes its file).
 int main(int argc, char** argv) {
-  begin_host_process();
+  begin_host_process("headless");
   try {
     return run(argc, argv);
   } catch (const std::bad_alloc&) {

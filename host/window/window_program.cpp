@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "host/shared/process_start.h"
 #include "host/window/sdl_window.h"
 #include "host/window/window_options.h"
 
@@ -28,9 +30,7 @@ int print_and_leave(const std::string& text, const std::string& name) {
   return 1;
 }
 
-}  // namespace
-
-int window_main(int argc, char** argv, const WindowProgram& program) {
+int window_main_unguarded(int argc, char** argv, const WindowProgram& program) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const WindowOptions options = parse_window_options(arguments);
   const std::string name = started_as(argc, argv, program.title);
@@ -47,4 +47,16 @@ int window_main(int argc, char** argv, const WindowProgram& program) {
       break;
   }
   return run_in_window(program.title, program.entry, options.fullscreen);
+}
+
+}  // namespace
+
+int window_main(int argc, char** argv, const WindowProgram& program) {
+  // Memory that runs out before the window is up, or after it is down.
+  try {
+    return window_main_unguarded(argc, argv, program);
+  } catch (const std::bad_alloc&) {
+    say_out_of_memory(program.title);
+    return kOutOfMemoryStatus;
+  }
 }
