@@ -21,6 +21,7 @@
 #include "host/shared/tick_schedule.h"
 #include "host/window/display_loss.h"
 #include "host/window/event_wait.h"
+#include "host/window/file_refusal.h"
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
@@ -337,6 +338,7 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
     return 1;
   }
   int status = 1;
+  FileRefusal refusal(title);
   auto display = std::make_unique<Display>();
   {
     std::string error;
@@ -354,6 +356,9 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
     FdSink standard_output(STDOUT_FILENO);
     vpc::MachineConfig config;
     config.current_directory = ".";
+    config.on_create_refused = [&refusal](const std::filesystem::path& path, int host_error) {
+      refusal.note(path, host_error);
+    };
     // On the heap: a stack that cannot grow under a memory limit would end the process
     // with SIGSEGV where an allocation that fails throws.
     const auto machine = std::make_unique<vpc::Machine>(config, host, standard_output);
@@ -370,6 +375,10 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
       std::fprintf(stderr, "%s: %s\n", title, e.what());
       status = 1;
     }
+  }
+  if (refusal.unseen() && !window_gone()) {
+    display->hide();
+    refusal.show();
   }
   if (window_gone()) {
     // Nothing to take down on a display that is gone, and SDL's other connections to it

@@ -164,6 +164,30 @@ class RealWindow : public testing::Test {
     press_key(display(), "Alt_L", false);
   }
 
+  // Answers the form in the window, the first answer "zed", and says yes twice, up to
+  // the closing screen; the script that does the same in a headless run.
+  std::string type_form_to_closing_screen() {
+    std::string script;
+    // No letter twice in a row: typed in one burst, with one timestamp, a release and a
+    // press of the same key look like the X server's own key repeat, to SDL as to any X
+    // client.
+    const char* answers[] = {"zed",    "martin",  "argentina", "one",     "two",    "zed at home",
+                             "i code", "tribute", "none",      "regards", "to the", "scene"};
+    for (const char* answer : answers) {
+      type_text(display(), answer);
+      tap_key(display(), "Return");
+      script += std::string("type ") + answer + "\nkey Enter\n";
+      std::this_thread::sleep_for(50ms);
+    }
+    for (int i = 0; i < 2; ++i) {
+      std::this_thread::sleep_for(300ms);
+      type_text(display(), "y");
+      tap_key(display(), "Return");
+      script += "key y\nkey Enter\n";
+    }
+    return script + "wait 20\n";
+  }
+
   std::string why_not_;
   std::unique_ptr<XServer> server_;
   TempDir directory_;  // the program's current directory
@@ -400,24 +424,7 @@ TEST_P(RealWindowClose, OnTheFormLeavesWithoutAFile) {
 TEST_P(RealWindowClose, OnApplysClosingScreenSavesTheFile) {
   START_OR_SKIP("apply");
   window_->focus();
-  std::string script;
-  // No letter twice in a row: typed in one burst, with one timestamp, a release and a press
-  // of the same key look like the X server's own key repeat, to SDL as to any X client.
-  const char* answers[] = {"zed",    "martin",  "argentina", "one",     "two",    "zed at home",
-                           "i code", "tribute", "none",      "regards", "to the", "scene"};
-  for (const char* answer : answers) {
-    type_text(display(), answer);
-    tap_key(display(), "Return");
-    script += std::string("type ") + answer + "\nkey Enter\n";
-    std::this_thread::sleep_for(50ms);
-  }
-  for (int i = 0; i < 2; ++i) {
-    std::this_thread::sleep_for(300ms);
-    type_text(display(), "y");
-    tap_key(display(), "Return");
-    script += "key y\nkey Enter\n";
-  }
-  script += "wait 20\n";
+  const std::string script = type_form_to_closing_screen();
   ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
                             "the closing screen"),
             0);
@@ -437,6 +444,30 @@ INSTANTIATE_TEST_SUITE_P(, RealWindowClose, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& param) {
                            return param.param ? "DestroyedByAnotherClient" : "CloseButton";
                          });
+
+// A file apply cannot create: its runtime error as ever, and beside it the full path and
+// the reason on standard error and, since standard error is no terminal here, in a
+// message box once the program has ended.
+TEST_F(RealWindow, AFileThatCannotBeCreatedIsNamedWithItsReason) {
+  START_OR_SKIP("apply");
+  std::filesystem::create_directory(directory_.path() / "zed.APP");
+  window_->focus();
+  const std::string script = type_form_to_closing_screen();
+  ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
+                            "the closing screen"),
+            0);
+  tap_key(display(), "q");
+  const std::unique_ptr<XWindow> box =
+      XWindow::find(display(), "vorkelan apply: file not saved", 10s);
+  ASSERT_TRUE(box) << program_->standard_error();
+  box->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 5) << program_->standard_error();
+  EXPECT_EQ(program_->standard_output().substr(0, 18), "Runtime error 005 ");
+  const std::string path = fs::canonical(directory_.path()).string() + "/zed.APP";
+  EXPECT_NE(program_->standard_error().find("apply: cannot create " + path + ": Is a directory\n"),
+            std::string::npos)
+      << program_->standard_error();
+}
 
 // Full screen and back, with the picture whole each time: by the window manager where one
 // runs, by the window itself where none does.
