@@ -1,7 +1,10 @@
 #include "host/window/window_program.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -30,6 +33,17 @@ int print_and_leave(const std::string& text, const std::string& name) {
   return 1;
 }
 
+// A menu entry's program starts wherever the desktop was started, which may be a directory
+// the user cannot write; the home directory is the user's own. Where it cannot be entered
+// the program runs where it is, and a file it cannot create there is named as ever.
+void go_home(const std::string& name) {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0' && ::chdir(home) == 0) return;
+  std::fprintf(stderr, "%s: cannot run in the home directory %s: %s\n", name.c_str(),
+               home != nullptr ? home : "(HOME is not set)",
+               home != nullptr ? std::strerror(errno) : "staying here");
+}
+
 int window_main_unguarded(int argc, char** argv, const WindowProgram& program) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const WindowOptions options = parse_window_options(arguments);
@@ -46,6 +60,7 @@ int window_main_unguarded(int argc, char** argv, const WindowProgram& program) {
     case WindowOptions::Action::kRun:
       break;
   }
+  if (options.home) go_home(name);
   return run_in_window(program.title, program.entry, options.fullscreen);
 }
 

@@ -104,13 +104,13 @@ class RealWindow : public testing::Test {
     return server_ != nullptr;
   }
 
-  void start_program(const char* program) {
+  void start_program(const char* program, const std::vector<std::string>& options = {}) {
     title_ = std::string("vorkelan ") + program;
-    const std::string binary =
-        std::string(program) == "apply" ? VORKELAN_APPLY_BINARY : VORKELAN_INFO_BINARY;
-    program_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{binary}, server_->display_name(),
-                                       directory_.path(), logs_.path(), program);
+    std::vector<std::string> argv = {std::string(program) == "apply" ? VORKELAN_APPLY_BINARY
+                                                                     : VORKELAN_INFO_BINARY};
+    argv.insert(argv.end(), options.begin(), options.end());
+    program_ = std::make_unique<ChildProcess>(argv, server_->display_name(), directory_.path(),
+                                              logs_.path(), program);
     window_ = XWindow::find(display(), title_, 20s);
     if (!window_) ADD_FAILURE() << "no window appeared: " << program_->standard_error();
   }
@@ -243,6 +243,25 @@ TEST_F(RealWindow, TheWindowAppearsOnce) {
   }
   ASSERT_EQ(mapped.size(), 1u) << "windows mapped on the root";
   EXPECT_EQ(mapped.front(), window_->window());
+}
+
+// The menu entries' --home: the program's files go to the home directory, whichever
+// directory it was started in.
+TEST_F(RealWindow, WithHomeTheProgramRunsInTheHomeDirectory) {
+  if (!start_server()) GTEST_SKIP() << "no X server for the window: " << why_not_;
+  TempDir home;
+  ::setenv("HOME", home.path().c_str(), 1);
+  start_program("apply", {"--home"});
+  ASSERT_TRUE(window_);
+  window_->focus();
+  ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "", kApplyTicks), "the form"), 0);
+  ctrl_and("F5");
+  for (int i = 0; i < 100 && !fs::exists(home.path() / "apply-0001.png"); ++i)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(fs::exists(home.path() / "apply-0001.png")) << program_->standard_error();
+  EXPECT_FALSE(fs::exists(directory_.path() / "apply-0001.png"));
+  window_->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
 }
 
 TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
