@@ -22,6 +22,7 @@
 #include "host/window/display_loss.h"
 #include "host/window/event_wait.h"
 #include "host/window/file_refusal.h"
+#include "host/window/latency_trace.h"
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
@@ -44,7 +45,7 @@ class WindowHost : public vpc::Host {
   // With trace_latency, each key press that changes the picture reports on standard error
   // how long it took from the key's arrival to the end of the present that shows it.
   WindowHost(Display& display, EventWait& events, const char* title, bool trace_latency)
-      : display_(display), events_(events), title_(title), trace_latency_(trace_latency) {}
+      : display_(display), events_(events), title_(title), latency_(trace_latency) {}
 
   // Memory that runs out in the window's own work is a close of the window: the program
   // still ends as on a close, and on apply's closing screen that saves the answers.
@@ -108,7 +109,7 @@ class WindowHost : public vpc::Host {
   // period, and only while the window can be seen.
   void refresh(const vpc::Machine& machine) {
     if (!picture_pending(machine)) {
-      key_pending_ = false;  // the program took the key without changing the picture
+      latency_.no_new_picture();
       return;
     }
     switch (throttle_.take(machine.vga(), clock_.now())) {
@@ -117,10 +118,10 @@ class WindowHost : public vpc::Host {
       case PresentThrottle::Outcome::kNewPicture:
         redraw_ = false;
         display_.show(throttle_.picture());
-        report_latency();
+        latency_.picture_shown(clock_.now());
         return;
       case PresentThrottle::Outcome::kSamePicture:
-        key_pending_ = false;
+        latency_.no_new_picture();
         break;
       case PresentThrottle::Outcome::kUnchanged:
         break;
@@ -161,11 +162,8 @@ class WindowHost : public vpc::Host {
           break;
         }
         backlog_.key_down(host_key_event(event.key));
-        if (trace_latency_ && event.key.repeat == 0 && !key_pending_) {
-          key_pending_ = true;
-          key_handled_at_ = clock_.now();
-          key_queued_ms_ = SDL_GetTicks() - event.key.timestamp;
-        }
+        if (event.key.repeat == 0)
+          latency_.key_pressed(clock_.now(), SDL_GetTicks() - event.key.timestamp);
         break;
       case SDL_KEYUP:
         backlog_.key_up(key_code_name(event.key.keysym.scancode));
@@ -214,15 +212,6 @@ class WindowHost : public vpc::Host {
                    title_, KeyBacklog::kPasteLimit, left_out);
   }
 
-  void report_latency() {
-    if (!key_pending_) return;
-    key_pending_ = false;
-    const double ms = static_cast<double>(clock_.now() - key_handled_at_) * 1000.0 /
-                      static_cast<double>(vpc::kUnitsPerSecond);
-    std::fprintf(stderr, "key to screen: %.2f ms, after %u ms in SDL's event queue\n", ms,
-                 key_queued_ms_);
-  }
-
   // The display or the window went away: the window closes as with its close button, and
   // the program runs on to its end in real time, with nothing more to show or to read.
   void close_for_gone_window(vpc::Machine& machine) {
@@ -266,10 +255,7 @@ class WindowHost : public vpc::Host {
   TickSchedule ticks_;
   KeyboardInput keys_;
   KeyBacklog backlog_;
-  bool trace_latency_;
-  bool key_pending_ = false;
-  vpc::Time key_handled_at_ = 0;
-  uint32_t key_queued_ms_ = 0;
+  LatencyTrace latency_;
   bool close_requested_ = false;
   bool gone_window_noted_ = false;
   bool out_of_memory_ = false;
