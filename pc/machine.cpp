@@ -18,7 +18,7 @@ constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
 
 constexpr uint32_t kVgaWindow = linear(kDisplaySegment, 0);
 constexpr uint32_t kBiosDataArea = linear(kBiosDataSegment, 0);
-constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCounterOffset);
+constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCountLow);
 constexpr uint32_t kRom = linear(kRomSegment, 0);
 
 }  // namespace
@@ -141,18 +141,18 @@ void Processor::enable_interrupts() {
   m.deliver_pending_tick();
 }
 
-void Processor::bios_set_video_mode(uint8_t mode) {
+void Processor::set_video_mode(uint8_t mode) {
   machine().vga_.set_mode(mode);
 }
 
-uint8_t Processor::bios_read_key() {
+uint8_t Processor::read_key() {
   Machine& m = machine();
   m.keyboard_.mark_queue_read();
   while (m.keyboard_.queue_empty()) m.idle(Machine::WaitingFor::kKey);
   return m.keyboard_.take().character;
 }
 
-FarPtr Processor::code_address(InterruptHandler handler) {
+FarPtr Processor::far_address_of(InterruptHandler handler) {
   Machine& m = machine();
   auto it = std::find(m.program_code_.begin(), m.program_code_.end(), handler);
   if (it == m.program_code_.end()) it = m.program_code_.insert(m.program_code_.end(), handler);
@@ -232,7 +232,7 @@ bool Processor::interrupts_enabled() {
   return machine().interrupts_enabled_;
 }
 
-bool Processor::bios_store_key(uint8_t scan, uint8_t character) {
+bool Processor::store_key(uint8_t scan, uint8_t character) {
   return machine().keyboard_.store(BiosKey{scan, character});
 }
 

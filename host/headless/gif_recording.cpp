@@ -1,17 +1,15 @@
 #include "host/headless/gif_recording.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "host/headless/gif_frame.h"
+#include "host/shared/output_file.h"
 #include "host/shared/picture.h"
 
 namespace {
@@ -27,12 +25,10 @@ std::string gif_error_text(int code) {
 }  // namespace
 
 std::unique_ptr<GifRecording> GifRecording::create(const std::string& path, std::string* error) {
-  // Opened here rather than by giflib, which would make the file readable by its owner only.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = path + ": " + std::strerror(errno);
-    return nullptr;
-  }
+  // Opened here rather than by giflib, which would make the file readable by its owner
+  // only, and would write through a symlink or wait at a FIFO.
+  const int fd = open_output_file(path, error);
+  if (fd < 0) return nullptr;
   int code = 0;
   GifFileType* gif = EGifOpenFileHandle(fd, &code);  // closes fd when it fails
   if (gif == nullptr) {

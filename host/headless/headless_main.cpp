@@ -23,6 +23,16 @@
 
 namespace {
 
+// The first file in `directory` named as a saved frame is, or "" when there is none.
+std::string first_frame_file(const std::filesystem::path& directory) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (is_frame_file_name(name)) return name;
+  }
+  return {};
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
@@ -105,6 +115,13 @@ int main(int argc, char** argv) {
                    ec.message().c_str());
       return 2;
     }
+    if (const std::string earlier = first_frame_file(options.frames_directory); !earlier.empty()) {
+      std::fprintf(stderr,
+                   "headless: %s holds frames already (%s); give --frames a directory without "
+                   "them\n",
+                   options.frames_directory.c_str(), earlier.c_str());
+      return 2;
+    }
   }
 
   std::unique_ptr<GifRecording> recording;
@@ -122,13 +139,16 @@ int main(int argc, char** argv) {
 
   FdSink standard_output(STDOUT_FILENO);
   const HeadlessResult result = run_headless(program->entry, *script, standard_output, options);
+  bool output_failed = result.output_failed;
   if (recording) {
     std::string reason;
-    if (!recording->finish(result.end_time, &reason))
+    if (!recording->finish(result.end_time, &reason)) {
       std::fprintf(stderr, "headless: the recording failed: %s\n", reason.c_str());
+      output_failed = true;
+    }
   }
   if (result.first_line_left > 0)
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
-  return result.status;
+  return output_failed ? kOutputFailedStatus : result.status;
 }

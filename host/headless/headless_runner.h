@@ -31,6 +31,9 @@ struct HeadlessOptions {
 struct HeadlessResult {
   int status = 0;  // the program's exit status, or 124 after the idle time-out
   bool timed_out = false;
+  // A shot or a frame could not be written; its message went out, and nothing more was
+  // written after it.
+  bool output_failed = false;
   size_t frames_saved = 0;
   int first_line_left = 0;   // the first script line with a step not run (0: none)
   vpc::FarPtr tick_vector;   // interrupt 1Ch at the end
@@ -43,6 +46,13 @@ struct HeadlessResult {
 // How long the program may stay idle after the script's last step before the run ends.
 inline constexpr vpc::Time kIdleTimeout = 30 * vpc::kUnitsPerSecond;
 inline constexpr int kTimeoutStatus = 124;
+// The runner's status when one of its output files failed, whatever the program's was.
+inline constexpr int kOutputFailedStatus = 125;
+
+// The name of the index-th picture that --frames saves (frame_00000.png, ...), and whether
+// a name is one of those.
+std::string frame_file_name(size_t index);
+bool is_frame_file_name(std::string_view name);
 
 HeadlessResult run_headless(const std::function<void()>& program,
                             const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,

@@ -22,7 +22,7 @@ char layout_letter(std::string_view key) {
 
 }  // namespace
 
-void PageInput::apply(vpc::Machine& machine, const PageEvent& event, vpc::Time now) {
+void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
   switch (event.kind) {
     case PageEvent::Kind::kKeyDown: {
       HostKeyEvent key;
@@ -31,16 +31,16 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event, vpc::Time n
       key.ctrl = event.ctrl;
       key.num_lock = event.num_lock;
       key.layout_letter = layout_letter(event.key);
-      keys_.key_down(machine.keyboard(), key, now);
+      backlog_.key_down(key);
       // A browser gives the key's text with the key itself.
-      if (is_character(event.key)) keys_.text_input(machine.keyboard(), event.key);
+      if (is_character(event.key)) backlog_.text_input(event.key);
       break;
     }
     case PageEvent::Kind::kKeyUp:
-      keys_.key_up(machine.keyboard(), event.code);
+      backlog_.key_up(event.code);
       break;
     case PageEvent::Kind::kBlur:
-      keys_.release_all(machine.keyboard());
+      backlog_.focus_lost(keys_, machine.keyboard());
       break;
     case PageEvent::Kind::kResize:
       screen_.resize(event.width, event.height);

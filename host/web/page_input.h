@@ -1,5 +1,8 @@
 #pragma once
-// What the page's events do to the machine, the same for either clock.
+// What the page's events do to the machine, the same for either clock. Keys go through
+// the window's key backlog, so that keys a script or a phone's text input sends in one
+// burst all reach the program, at the pace it reads them.
+#include "host/shared/key_backlog.h"
 #include "host/shared/keyboard_input.h"
 #include "host/web/page.h"
 #include "host/web/page_screen.h"
@@ -11,13 +14,19 @@ class PageInput {
  public:
   explicit PageInput(PageScreen& screen) : screen_(screen) {}
 
-  // Key presses and releases reach the PC's keyboard at `now`, a lost focus releases every
-  // key, a new size moves the picture. The virtual clock's advances are its own business.
-  void apply(vpc::Machine& machine, const PageEvent& event, vpc::Time now);
+  // Key presses and releases join the backlog, a lost focus releases every key, a new
+  // size moves the picture. The virtual clock's advances are its own business.
+  void apply(vpc::Machine& machine, const PageEvent& event);
+  // Hands the keys the BIOS queue has room for to the PC at `now`; returns whether any
+  // went over.
+  bool hand_over(vpc::Machine& machine, vpc::Time now) {
+    return backlog_.hand_over(keys_, machine.keyboard(), now);
+  }
 
  private:
   PageScreen& screen_;
   KeyboardInput keys_;
+  KeyBacklog backlog_;
 };
 
 }  // namespace web

@@ -18,6 +18,7 @@ vpc::Time RealTimeHost::now() const {
 void RealTimeHost::idle(vpc::Machine& machine) {
   pass_time(machine);
   take_events(machine);
+  if (input_.hand_over(machine, now())) return;  // keys for the program to read now
   // Ticks that nothing of the program sees need not wake the page.
   vpc::Time deadline = machine.ticks_unobserved() ? kNoDeadline : ticks_.next();
   if (const auto repeat = machine.keyboard().next_repeat()) deadline = std::min(deadline, *repeat);
@@ -30,6 +31,7 @@ void RealTimeHost::idle(vpc::Machine& machine) {
     screen_.present(machine, now());
   take_events(machine);
   pass_time(machine);
+  input_.hand_over(machine, now());
 }
 
 void RealTimeHost::pass_time(vpc::Machine& machine) {
@@ -40,7 +42,7 @@ void RealTimeHost::pass_time(vpc::Machine& machine) {
 
 void RealTimeHost::take_events(vpc::Machine& machine) {
   PageEvent event;
-  while (take_page_event(&event)) input_.apply(machine, event, now());
+  while (take_page_event(&event)) input_.apply(machine, event);
 }
 
 }  // namespace web

@@ -7,6 +7,7 @@
 namespace web {
 
 void VirtualClockHost::idle(vpc::Machine& machine) {
+  if (input_.hand_over(machine, clock_.now())) return;  // keys for the program to read now
   if (ticks_left_ > 0) {
     pass_time(machine);
     return;
@@ -24,7 +25,8 @@ void VirtualClockHost::idle(vpc::Machine& machine) {
     ticks_left_ = static_cast<uint64_t>(std::max(0, event.ticks));
     return;
   }
-  input_.apply(machine, event, clock_.now());
+  input_.apply(machine, event);
+  input_.hand_over(machine, clock_.now());
 }
 
 void VirtualClockHost::pass_time(vpc::Machine& machine) {

@@ -99,6 +99,18 @@
     canvas.focus();
     if (restart) restart();
   });
+  // The button takes the focus as the program ends, often on a key still held from the
+  // run: only a press that starts on the button runs it again, not that key's repeats
+  // (Enter clicks on each) or its release (Space clicks on it).
+  const pressedOnAgain = new Set();
+  again.addEventListener('keydown', (e) => {
+    if (e.repeat) e.preventDefault();
+    else pressedOnAgain.add(e.code);
+  });
+  again.addEventListener('keyup', (e) => {
+    if (!pressedOnAgain.delete(e.code)) e.preventDefault();
+  });
+  again.addEventListener('blur', () => pressedOnAgain.clear());
 
   const page = {
     virtualClock,
