@@ -7,7 +7,7 @@
   const programName = document.body.dataset.program;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  const view = new vorkelanShell.PictureView(canvas);
   const output = document.getElementById('output');
   const again = document.getElementById('again');
   const files = document.getElementById('files');
@@ -138,18 +138,11 @@
       });
     },
     show(rgba, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      view.show(rgba, width, height);
       if (shown === 0) firstFrameAt = performance.now();
       shown += 1;
     },
-    place(width, height) {
-      canvas.style.width = `${width / devicePixelRatio}px`;
-      canvas.style.height = `${height / devicePixelRatio}px`;
-    },
+    place: (width, height) => view.place(width, height),
     offer(name, bytes) {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       const link = document.createElement('a');
@@ -181,10 +174,12 @@
   let firstFrameAt;
   const caughtUpWaiters = [];
 
-  // For tests and the benchmark: the pictures drawn so far and when the first was, and
-  // with ?clock=virtual the clock itself. (The program's end status is on the body.)
+  // For tests and the benchmark: the pictures drawn so far, the last of them and when the
+  // first was, and with ?clock=virtual the clock itself. (The program's end status is on
+  // the body.)
   window.vorkelanPage = {
     shown: () => shown,
+    picture: () => view.picture(),
     firstFrameAt: () => firstFrameAt,
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
       if (!running) {
