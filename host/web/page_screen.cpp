@@ -11,7 +11,8 @@ void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
   const bool hold = page_holds_motion();
   if (!MotionHold::may_show(machine, hold)) return;
   if (throttle_.take(machine.vga(), now) == PresentThrottle::Outcome::kTooSoon) return;
-  const vpc::Picture* picture = hold_.next(throttle_.picture(), machine.vga().index_changes(), hold);
+  const vpc::Picture* picture =
+      hold_.next(throttle_.picture(), machine.vga().index_changes(), hold);
   if (picture == nullptr) return;
   to_rgba8888(*picture, &rgba_);
   show_picture(rgba_, picture->width, picture->height);
