@@ -36,6 +36,7 @@
         this.source.height = height;
       }
       this.sourceContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+      if (!this.hasPicture) document.getElementById('poster')?.remove();  // the real thing
       this.hasPicture = true;
       this.draw();
     }
