@@ -6,7 +6,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { browserSession } from './session.mjs';
-import { runHeadless, siteDir } from './support.mjs';
+import { runHeadless, siteDir, startServer } from './support.mjs';
 
 const session = browserSession();
 
@@ -17,22 +17,18 @@ test('while the code loads, the page shows the program\'s first picture, the hea
     assert.ok(poster.equals(headless.shots['first.png']), `${program}: the poster is the first picture`);
 
     // The program's code arrives late, as on a slow link.
-    const context = await session.browser.newContext({ serviceWorkers: 'block' });
     let release;
     const held = new Promise((resolve) => { release = resolve; });
-    await context.route(new RegExp(`/${program}\\.(js|wasm)$`), async (route) => {
-      await held;
-      await route.continue();
-    });
+    const server = await startServer(siteDir, {}, (name) => (name.startsWith(`${program}.`) && !name.endsWith('.html') ? held : null));
+    const context = await session.browser.newContext({ serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(`${session.server.url}${program}.html`, { waitUntil: 'commit' });
-    await page.waitForSelector('#poster', { state: 'attached' });
-    const shownAt = await page.evaluate(() => new Promise((resolve) => {
-      const poster = document.getElementById('poster');
-      const done = () => resolve(performance.now());
-      if (poster.complete && poster.naturalWidth > 0) done();
-      else poster.addEventListener('load', done, { once: true });
-    }));
+    await page.addInitScript(() => {
+      document.addEventListener('load', (e) => {
+        if (e.target.id === 'poster') window.posterShownAt = performance.now();
+      }, true);
+    });
+    await page.goto(`${server.url}${program}.html`, { waitUntil: 'commit' });
+    const shownAt = await (await page.waitForFunction(() => window.posterShownAt)).jsonValue();
     assert.ok(shownAt < 300, `${program}: the poster ${shownAt.toFixed(0)} ms after navigation`);
     const box = await page.locator('#poster').boundingBox();
     assert.ok(box.width > 300 && Math.abs(box.width * 3 - box.height * 4) < 4, `${program}: 4:3, ${box.width}x${box.height}`);
@@ -42,5 +38,6 @@ test('while the code loads, the page shows the program\'s first picture, the hea
     await page.waitForFunction(() => window.vorkelanPage?.shown() > 0);
     assert.equal(await page.locator('#poster').count(), 0, `${program}: the poster is gone`);
     await context.close();
+    await server.close();
   }
 });

@@ -22,12 +22,14 @@ const contentTypes = {
 
 // A plain static file server, as any web host would be: no special headers. It records
 // every path it served, so that a test can compare them with the folder. `extra` pages
-// (name to HTML) are served beside the folder's files.
-export async function startServer(root = siteDir, extra = {}) {
+// (name to HTML) are served beside the folder's files. `hold` may return a promise for a
+// file's name, which the answer waits for.
+export async function startServer(root = siteDir, extra = {}, hold = () => null) {
   const served = new Set();
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
+    await hold(name.slice(1));
     if (extra[name.slice(1)] !== undefined) {
       response.writeHead(200, { 'content-type': contentTypes['.html'] }).end(extra[name.slice(1)]);
       return;
