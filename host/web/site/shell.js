@@ -1,6 +1,7 @@
 // The page around the picture: how it is laid out (alone in a frame with ?embed), and how
 // the program's picture reaches the screen crisp at any device pixel ratio. Loaded in the
-// head, before the body is drawn, so that an embedded page never shows its header.
+// head, before the body is drawn, so that an embedded page never shows its header. It
+// also registers the service worker that keeps the site for offline visits.
 'use strict';
 
 (() => {
@@ -73,6 +74,12 @@
       const { width, height } = this.source;
       return { width, height, rgba: this.sourceContext.getImageData(0, 0, width, height).data };
     }
+  }
+
+  // The site works offline once a visit has kept it. (Not where the page is opened from a
+  // file, which has no service worker.)
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {});
   }
 
   window.vorkelanShell = {
