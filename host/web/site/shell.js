@@ -82,11 +82,33 @@
     navigator.serviceWorker.register('service_worker.js').catch(() => {});
   }
 
+  // info.html#page=N, N from 2 to 8, opens on page N: the program's own turns, a tap of
+  // Right and the time a turn takes for each, queued as the events a test would send on
+  // the virtual clock, before the first picture.
+  const pageLink = /^#page=([2-8])$/.exec(location.hash);
+  function startEvents(program, Kind) {
+    if (program !== 'info' || !pageLink) return [];
+    const right = { code: 'ArrowRight', key: 'ArrowRight', shift: false, ctrl: false, numLock: false };
+    const events = [{ kind: Kind.advance, ticks: 2 }];
+    for (let page = 1; page < Number(pageLink[1]); ++page) {
+      events.push({ kind: Kind.keyDown, ...right }, { kind: Kind.advance, ticks: 2 },
+        { kind: Kind.keyUp, ...right }, { kind: Kind.advance, ticks: 40 });
+    }
+    return events;
+  }
+  // The address follows the reader's turns, so that it links to the page on the screen.
+  function showPage(number) {
+    if (number === 1 && !location.hash) return;
+    history.replaceState(null, '', `${location.pathname}${location.search}#page=${number}`);
+  }
+
   window.vorkelanShell = {
     embedded,
     // Whether the page may take the keyboard focus before the user touches it: not in a
     // frame, where the page around it keeps its keys (its scrolling) until then.
     mayTakeFocus: !framed,
     PictureView,
+    startEvents,
+    showPage,
   };
 })();

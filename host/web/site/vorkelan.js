@@ -114,8 +114,13 @@
   });
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
+  const start = vorkelanShell.startEvents(programName, Kind);
+  for (const event of start) post(event);
+
   const page = {
     virtualClock,
+    hasStart: start.length > 0,
+    shownPage: vorkelanShell.showPage,
     takeEvent: () => queue.shift(),
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
