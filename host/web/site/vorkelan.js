@@ -116,9 +116,13 @@
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
   vorkelanReader.onHoldChange = () => post({ kind: Kind.motion });
+  const start = vorkelanShell.startEvents(programName, Kind);
+  for (const event of start) post(event);
 
   const page = {
     virtualClock,
+    hasStart: start.length > 0,
+    shownPage: vorkelanShell.showPage,
     takeEvent: () => queue.shift(),
     holdsMotion: () => vorkelanReader.holdsMotion(),
     showText: (lines) => vorkelanReader.show(lines),
