@@ -15,6 +15,8 @@ max_subject=60
 # history is not rewritten, so they are passed by name.
 landed_before_the_check=(
   a7243e70294f7a0aa82a796ff177d99f56efa00b  # a subject of 61 characters
+  df4c1ffa947c86f1951e7153e4656b68526f91eb  # a subject of 65 characters
+  857bca5feeca184705072b3fa038b2a356ac4738  # a subject of 63 characters
 )
 
 if ! git cat-file -e "$first^{commit}" 2>/dev/null; then
