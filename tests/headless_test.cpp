@@ -124,7 +124,7 @@ TEST(HeadlessRunner, PortSixtyHoldsTheLastScanCodeUntilTheNext) {
       [] {
         uint8_t last = 0;
         while (last != 0x81) {
-          const uint8_t now = port_in8(0x60);
+          const uint8_t now = in8(0x60);
           if (now != last) seen.push_back(now);
           last = now;
         }
@@ -188,9 +188,9 @@ TEST(HeadlessRunner, WaitLetsTheTimerRunForThatManyTicks) {
   const HeadlessRun run = run_script(
       [] {
         read_key();
-        const uint16_t start = peek16(0x40, 0x6C);
+        const uint16_t start = read16(0x40, 0x6C);
         read_key();
-        ticks_seen = static_cast<uint16_t>(peek16(0x40, 0x6C) - start);
+        ticks_seen = static_cast<uint16_t>(read16(0x40, 0x6C) - start);
       },
       "key a\nwait 10\nkey b\n");
   EXPECT_EQ(run.result.status, 0);
@@ -327,9 +327,8 @@ TEST(HeadlessBinary, WritesNoOutputThroughASymlinkOrIntoAFifo) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const BinaryRun run = run_headless_binary(arguments);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << arguments.back() << ": " << run.output;
-    if (c.arguments.size() > 2) {
-      EXPECT_EQ(run.status, 2) << run.output;
-    }
+    // A refused recording is known before the run, a refused shot only when it comes.
+    EXPECT_EQ(run.status, c.arguments.size() > 2 ? 2 : kOutputFailedStatus) << run.output;
     EXPECT_EQ(dir.read("target"), "kept") << arguments.back();
   }
 }

@@ -39,6 +39,12 @@ EM_JS(void, js_offer, (const char* name, int name_size, const uint8_t* bytes, in
   Module.page.offer(UTF8ToString(name, name_size), HEAPU8.slice(bytes, bytes + size));
 });
 
+EM_JS(int, js_holds_motion, (), { return Module.page.holdsMotion() ? 1 : 0; });
+
+EM_JS(void, js_show_text, (const char* text, int size), {
+  Module.page.showText(UTF8ToString(text, size));
+});
+
 EM_JS(void, js_caught_up, (), { Module.page.caughtUp(); });
 
 EM_JS(void, js_end, (int status, const char* output, int size), {
@@ -99,6 +105,14 @@ void place_picture(int width, int height) {
 void offer_file(std::string_view name, std::span<const uint8_t> bytes) {
   js_offer(name.data(), static_cast<int>(name.size()), bytes.data(),
            static_cast<int>(bytes.size()));
+}
+
+bool page_holds_motion() {
+  return js_holds_motion() != 0;
+}
+
+void show_screen_text(std::string_view lines) {
+  js_show_text(lines.data(), static_cast<int>(lines.size()));
 }
 
 void report_caught_up() {

@@ -69,7 +69,7 @@ test('the keys the programs use stay with the picture, which has the focus', asy
   const focused = () => apply.page.evaluate(() => document.activeElement?.id);
   assert.equal(await focused(), 'screen', 'focused at the start');
   await apply.page.evaluate(() => { window.notReloaded = true; });
-  for (const key of ['Tab', 'Backspace', 'ArrowDown', 'F5', 'Space']) {
+  for (const key of ['Backspace', 'ArrowDown', 'F5', 'Space']) {
     await apply.page.keyboard.press(key);
     assert.equal(await focused(), 'screen', key);
   }

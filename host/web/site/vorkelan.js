@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
@@ -25,7 +25,7 @@
   }
 
   // Keys that would scroll the page, move the focus or go back while the program has them.
-  const keptKeys = new Set(['Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'Space',
+  const keptKeys = new Set(['Backspace', 'Enter', 'NumpadEnter', 'Escape', 'Space',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
   const isKeptKey = (code) => keptKeys.has(code) || /^F\d+$/.test(code);
 
@@ -39,6 +39,7 @@
   }
 
   canvas.addEventListener('keydown', (e) => {
+    if (e.code === 'Tab') return;  // neither program uses it: it moves the focus on
     if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -114,6 +115,7 @@
   });
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
+  vorkelanReader.onHoldChange = () => post({ kind: Kind.motion });
   const start = vorkelanShell.startEvents(programName, Kind);
   for (const event of start) post(event);
 
@@ -122,6 +124,8 @@
     hasStart: start.length > 0,
     shownPage: vorkelanShell.showPage,
     takeEvent: () => queue.shift(),
+    holdsMotion: () => vorkelanReader.holdsMotion(),
+    showText: (lines) => vorkelanReader.show(lines),
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
       return new Promise((resolve) => {
