@@ -102,6 +102,18 @@
     history.replaceState(null, '', `${location.pathname}${location.search}#page=${number}`);
   }
 
+  // Where the device can share files (a phone's mail, say, as apply's closing screen asks
+  // the file to be sent), a button that shares the file a program wrote; otherwise null.
+  function shareButton(name, bytes) {
+    const file = new File([bytes], name, { type: 'application/octet-stream' });
+    if (!navigator.canShare?.({ files: [file] })) return null;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = `Share ${name}`;
+    button.addEventListener('click', () => navigator.share({ files: [file] }).catch(() => {}));
+    return button;
+  }
+
   window.vorkelanShell = {
     embedded,
     // Whether the page may take the keyboard focus before the user touches it: not in a
@@ -110,5 +122,6 @@
     PictureView,
     startEvents,
     showPage,
+    shareButton,
   };
 })();

@@ -155,6 +155,8 @@
       link.textContent = `Download ${name}`;
       const item = document.createElement('li');
       item.append(link);
+      const share = vorkelanShell.shareButton(name, bytes);
+      if (share) item.append(' ', share);
       files.append(item);
       saved = true;
       link.click();
