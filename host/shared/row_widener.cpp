@@ -10,6 +10,7 @@
 namespace {
 
 constexpr size_t kBlockPixels = 4;
+constexpr size_t kWideBlockPixels = 8;
 
 }  // namespace
 
@@ -33,6 +34,18 @@ __attribute__((target("ssse3"))) void stream_blocks(const RowWidener::Block* blo
   }
 }
 
+__attribute__((target("avx2"))) void stream_wide_blocks(const RowWidener::WideBlock* block,
+                                                        size_t count, const uint32_t* narrow,
+                                                        uint32_t* out) {
+  auto* target = reinterpret_cast<__m256i*>(out);
+  for (size_t i = 0; i < count; ++i, ++block) {
+    const __m256i pixels =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(narrow + block->first));
+    const __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block->lanes.data()));
+    _mm256_stream_si256(target + i, _mm256_permutevar8x32_epi32(pixels, lanes));
+  }
+}
+
 __attribute__((target("sse2"))) void fence() {
   _mm_sfence();
 }
@@ -40,18 +53,33 @@ __attribute__((target("sse2"))) void fence() {
 }  // namespace
 #endif
 
-RowWidener::Stores RowWidener::chosen_at_start() {
+bool RowWidener::available(Stores stores) {
 #if VORKELAN_SHUFFLED_STREAMING
-  static const Stores chosen = __builtin_cpu_supports("ssse3") ? Stores::streaming : Stores::plain;
-  return chosen;
+  switch (stores) {
+    case Stores::plain:
+      return true;
+    case Stores::streaming:
+      return __builtin_cpu_supports("ssse3");
+    case Stores::wide_streaming:
+      return __builtin_cpu_supports("avx2");
+  }
+  return false;
 #else
-  return Stores::plain;
+  return stores == Stores::plain;
 #endif
+}
+
+RowWidener::Stores RowWidener::chosen_at_start() {
+  static const Stores chosen = available(Stores::wide_streaming) ? Stores::wide_streaming
+                               : available(Stores::streaming)    ? Stores::streaming
+                                                                 : Stores::plain;
+  return chosen;
 }
 
 void RowWidener::plan(const std::vector<uint16_t>& narrow_of_output) {
   narrow_of_output_ = narrow_of_output;
   planned_.fill(false);
+  wide_planned_.fill(false);
   runs_.clear();
   for (size_t x = 0; x < narrow_of_output.size(); ++x) {
     if (runs_.empty() || runs_.back().narrow != narrow_of_output[x]) {
@@ -100,17 +128,42 @@ const std::vector<RowWidener::Block>& RowWidener::blocks_for(size_t lead) {
   return blocks;
 }
 
+const std::vector<RowWidener::WideBlock>& RowWidener::wide_blocks_for(size_t lead) {
+  std::vector<WideBlock>& blocks = wide_blocks_[lead];
+  if (wide_planned_[lead]) return blocks;
+  wide_planned_[lead] = true;
+  blocks.clear();
+  for (size_t x = lead; x + kWideBlockPixels <= narrow_of_output_.size(); x += kWideBlockPixels) {
+    WideBlock block{};
+    block.first = narrow_of_output_[x];
+    for (size_t i = 0; i < kWideBlockPixels; ++i)
+      block.lanes[i] = narrow_of_output_[x + i] - block.first;  // at most 7
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
 void RowWidener::widen(const uint32_t* narrow, uint32_t* out) {
 #if VORKELAN_SHUFFLED_STREAMING
   const auto address = reinterpret_cast<uintptr_t>(out);
-  if (stores_ == Stores::streaming && address % sizeof(uint32_t) == 0) {
+  if (stores_ != Stores::plain && address % sizeof(uint32_t) == 0) {
     const size_t width = narrow_of_output_.size();
     const uint16_t* which = narrow_of_output_.data();
-    const size_t lead = std::min((16 - address % 16) % 16 / sizeof(uint32_t), width);
+    const bool wide = stores_ == Stores::wide_streaming;
+    const uintptr_t boundary = wide ? 32 : 16;
+    const size_t lead =
+        std::min((boundary - address % boundary) % boundary / sizeof(uint32_t), width);
     widen_plainly(which, narrow, out, lead);
-    const std::vector<Block>& blocks = blocks_for(lead);
-    stream_blocks(blocks.data(), blocks.size(), narrow, out + lead);
-    const size_t done = lead + blocks.size() * kBlockPixels;
+    size_t done = lead;
+    if (wide) {
+      const std::vector<WideBlock>& blocks = wide_blocks_for(lead);
+      stream_wide_blocks(blocks.data(), blocks.size(), narrow, out + lead);
+      done += blocks.size() * kWideBlockPixels;
+    } else {
+      const std::vector<Block>& blocks = blocks_for(lead);
+      stream_blocks(blocks.data(), blocks.size(), narrow, out + lead);
+      done += blocks.size() * kBlockPixels;
+    }
     widen_plainly(which + done, narrow, out + done, width - done);
     return;
   }
@@ -120,6 +173,6 @@ void RowWidener::widen(const uint32_t* narrow, uint32_t* out) {
 
 void RowWidener::finish() const {
 #if VORKELAN_SHUFFLED_STREAMING
-  if (stores_ == Stores::streaming) fence();
+  if (stores_ != Stores::plain) fence();
 #endif
 }

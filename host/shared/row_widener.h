@@ -5,10 +5,11 @@
 // each row is widened only where it is stored.
 //
 // The widening reaches the output, which another process reads (a window's shared
-// framebuffer), in one of two ways chosen once, at start, by what the processor has:
-// plain, a pixel at a time; or four pixels at a time shuffled out of the narrow row and
-// written with streaming stores, which send whole cache lines to memory without reading
-// them first and without filling the cache with pixels this process never reads again.
+// framebuffer), in one of three ways chosen once, at start, by what the processor has:
+// plain, a pixel at a time; or four (SSSE3) or eight (AVX2) pixels at a time shuffled out
+// of the narrow row and written with streaming stores, which send whole cache lines to
+// memory without reading them first and without filling the cache with pixels this
+// process never reads again.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,10 @@
 
 class RowWidener {
  public:
-  enum class Stores { plain, streaming };
-  // Streaming where this processor has the instructions, otherwise plain.
+  enum class Stores { plain, streaming, wide_streaming };
+  // Whether this processor has what a way of storing needs.
+  static bool available(Stores stores);
+  // The widest streaming this processor has, otherwise plain.
   static Stores chosen_at_start();
 
   explicit RowWidener(Stores stores = chosen_at_start()) : stores_(stores) {}
@@ -28,12 +31,19 @@ class RowWidener {
     std::array<uint8_t, 16> shuffle;
     uint32_t first;
   };
+  // Eight output pixels from the eight narrow pixels at `first`: pixel `i` of the result is
+  // pixel lanes[i] of them.
+  struct WideBlock {
+    std::array<uint32_t, 8> lanes;
+    uint32_t first;
+  };
 
   // Which narrow pixel each output pixel shows: 0 for the first, then each the one before
   // or one more.
   void plan(const std::vector<uint16_t>& narrow_of_output);
-  // A narrow row needs this many pixels of room past its last, read and ignored.
-  static constexpr size_t kRoom = 3;
+  // A narrow row needs this many pixels of room past its last, read and ignored: a wide
+  // block reads eight from its first.
+  static constexpr size_t kRoom = 7;
   // The output row at `out` from `narrow`.
   void widen(const uint32_t* narrow, uint32_t* out);
   // After the last row of a picture: its stores are seen by any reader.
@@ -41,8 +51,10 @@ class RowWidener {
 
  private:
   void widen_runs(const uint32_t* narrow, uint32_t* out) const;
-  // The blocks of a row whose first pixel lies `lead` pixels before a 16-byte boundary.
+  // The blocks of a row whose first pixel lies `lead` pixels before a 16-byte boundary,
+  // and the wide ones where it lies `lead` pixels before a 32-byte one.
   const std::vector<Block>& blocks_for(size_t lead);
+  const std::vector<WideBlock>& wide_blocks_for(size_t lead);
 
   // Output pixels showing one narrow pixel, for plain stores.
   struct Run {
@@ -55,4 +67,6 @@ class RowWidener {
   std::vector<Run> runs_;
   std::array<std::vector<Block>, 4> blocks_;  // by lead, made when first needed
   std::array<bool, 4> planned_{};
+  std::array<std::vector<WideBlock>, 8> wide_blocks_;
+  std::array<bool, 8> wide_planned_{};
 };
