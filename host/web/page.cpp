@@ -13,7 +13,15 @@ EM_JS(int, js_take_event, (int* numbers, char* code, int code_size, char* key, i
   HEAP32[n + 3] = e.width | 0; HEAP32[n + 4] = e.height | 0; HEAP32[n + 5] = e.ticks | 0;
   stringToUTF8(e.code || "", code, code_size);
   stringToUTF8(e.key || "", key, key_size);
+  // Text of any length is fetched by js_take_text, once its size is known.
+  Module.takenText = e.text || "";
+  HEAP32[n + 6] = lengthBytesUTF8(Module.takenText);
   return e.kind;
+});
+
+EM_JS(void, js_take_text, (char* text, int size), {
+  stringToUTF8(Module.takenText, text, size);
+  Module.takenText = "";
 });
 
 EM_ASYNC_JS(int, js_wait, (int timeout_ms, int frame), {
@@ -47,7 +55,7 @@ EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.page.restart(); });
 namespace web {
 
 bool take_page_event(PageEvent* event) {
-  int numbers[6] = {};
+  int numbers[7] = {};
   char code[32];
   char key[32];
   const int kind = js_take_event(numbers, code, sizeof code, key, sizeof key);
@@ -61,6 +69,8 @@ bool take_page_event(PageEvent* event) {
   event->ticks = numbers[5];
   event->code = code;
   event->key = key;
+  event->text.assign(static_cast<size_t>(numbers[6]), '\0');
+  if (numbers[6] > 0) js_take_text(event->text.data(), numbers[6] + 1);
   return true;
 }
 

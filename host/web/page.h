@@ -18,10 +18,12 @@ struct PageEvent {
     kBlur = 3,     // the picture lost the keyboard focus
     kResize = 4,   // the room for the picture changed: width and height in device pixels
     kAdvance = 5,  // virtual clock only: let `ticks` timer ticks pass
+    kText = 6,     // text to type, as a paste is typed: a phone keyboard's, or pasted
   };
   Kind kind = Kind::kNone;
   std::string code;  // KeyboardEvent.code: the key's position
   std::string key;   // KeyboardEvent.key: what the layout types there
+  std::string text;  // kText: UTF-8
   bool shift = false, ctrl = false, num_lock = false;
   int width = 0, height = 0;
   int ticks = 0;

@@ -39,6 +39,9 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
     case PageEvent::Kind::kKeyUp:
       backlog_.key_up(event.code);
       break;
+    case PageEvent::Kind::kText:
+      backlog_.paste(event.text);
+      break;
     case PageEvent::Kind::kBlur:
       backlog_.focus_lost(keys_, machine.keyboard());
       break;

@@ -14,7 +14,7 @@ class PageInput {
  public:
   explicit PageInput(PageScreen& screen) : screen_(screen) {}
 
-  // Key presses and releases join the backlog, a lost focus releases every key, a new
+  // Key presses, releases and text join the backlog, a lost focus releases every key, a new
   // size moves the picture. The virtual clock's advances are its own business.
   void apply(vpc::Machine& machine, const PageEvent& event);
   // Hands the keys the BIOS queue has room for to the PC at `now`; returns whether any

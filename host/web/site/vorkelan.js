@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, text: 6 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
@@ -38,7 +38,8 @@
     };
   }
 
-  canvas.addEventListener('keydown', (e) => {
+  function onKeyDown(e) {
+    if (isPasteKey(e)) return;  // the browser's paste, typed by input.js
     if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -47,13 +48,16 @@
     }
     if (e.repeat) return;  // the PC repeats held keys itself
     post(keyEvent(Kind.keyDown, e));
-  });
-  canvas.addEventListener('keyup', (e) => {
+  }
+  function onKeyUp(e) {
     if (isKeptKey(e.code)) e.preventDefault();
     post(keyEvent(Kind.keyUp, e));
-  });
+  }
+  canvas.addEventListener('keydown', onKeyDown);
+  canvas.addEventListener('keyup', onKeyUp);
   canvas.addEventListener('blur', () => post({ kind: Kind.blur }));
   canvas.addEventListener('pointerdown', () => canvas.focus());
+  vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKeyUp });
 
   // ---- the picture: the host sizes the canvas at 4:3 in device pixels ----
   function postRoom(width, height) {
