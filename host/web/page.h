@@ -19,6 +19,7 @@ struct PageEvent {
     kResize = 4,   // the room for the picture changed: width and height in device pixels
     kAdvance = 5,  // virtual clock only: let `ticks` timer ticks pass
     kText = 6,     // text to type, as a paste is typed: a phone keyboard's, or pasted
+    kTap = 7,      // a touch control's key (`code`): pressed, then released kTapTicks later
   };
   Kind kind = Kind::kNone;
   std::string code;  // KeyboardEvent.code: the key's position

@@ -36,7 +36,8 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
     noteTimer = setTimeout(() => { note.hidden = true; }, 3000);
   }
   function noteRefused(text) {
-    if (programName !== 'apply') return;
+    if (programName === 'info') touchForInfo({ stage, canvas, post, Kind });
+  if (programName !== 'apply') return;
     const refused = [...text].filter((c) => !(c >= ' ' && c <= '~') && c !== '⌂' &&
       c !== '\n' && c !== '\r');
     if (refused.length === 0) return;
@@ -54,6 +55,7 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
     typeText(e.clipboardData?.getData('text/plain'));
   });
 
+  if (programName === 'info') touchForInfo({ stage, canvas, post, Kind });
   if (programName !== 'apply') return;
 
   // ---- a phone's keyboard: a real field, focused by a tap on the picture ----
@@ -157,6 +159,55 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
   }
   viewport?.addEventListener('resize', followKeyboard);
   viewport?.addEventListener('scroll', followKeyboard);
+}
+
+// Touch for info: a swipe to the left, or a tap on the picture's right third, is the Right
+// key, and the mirror gestures are Left; buttons for Left, Right and Esc show on a device
+// with no keyboard. Each is a tap of the PC's key, held for a moment as a finger would, so
+// that the program, which looks at the keyboard's port between its frames, sees it.
+function touchForInfo({ stage, canvas, post, Kind }) {
+  const tap = (code) => post({ kind: Kind.tap, code });
+
+  let start = null;
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType !== 'mouse') start = { id: e.pointerId, x: e.clientX, y: e.clientY };
+  });
+  canvas.addEventListener('pointercancel', () => { start = null; });
+  canvas.addEventListener('pointerup', (e) => {
+    if (start?.id !== e.pointerId) return;
+    const [dx, dy] = [e.clientX - start.x, e.clientY - start.y];
+    start = null;
+    if (Math.abs(dx) >= 30 && Math.abs(dx) > Math.abs(dy)) {
+      tap(dx < 0 ? 'ArrowRight' : 'ArrowLeft');  // the page is pushed aside
+      return;
+    }
+    if (Math.hypot(dx, dy) > 10) return;  // neither a swipe nor a tap
+    const box = canvas.getBoundingClientRect();
+    const third = Math.floor(((e.clientX - box.left) / box.width) * 3);
+    if (third >= 2) tap('ArrowRight');
+    else if (third <= 0) tap('ArrowLeft');
+  });
+
+  const controls = document.createElement('div');
+  controls.id = 'touch-controls';
+  for (const [code, label, before, after] of [
+    ['ArrowLeft', 'Previous page', '◀ ', ''], ['Escape', 'Leave', '', ''],
+    ['ArrowRight', 'Next page', '', ' ▶']]) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.key = code;
+    const arrow = (text) => {
+      const span = document.createElement('span');
+      span.textContent = text;
+      span.setAttribute('aria-hidden', 'true');
+      return span;
+    };
+    button.append(arrow(before), label, arrow(after));
+    button.addEventListener('pointerdown', (e) => e.preventDefault());  // the focus stays
+    button.addEventListener('click', () => tap(code));
+    controls.append(button);
+  }
+  stage.after(controls);
 }
 
 // Ctrl+V (Cmd+V on a Mac) is the browser's paste, which the page types as the window does.

@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, text: 6 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, text: 6, tap: 7 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
