@@ -9,8 +9,8 @@ void glyph_bits(uint8_t b, RowFlags& flags) {
 }
 
 uint8_t glyph_row(uint8_t code, uint8_t row) {
-  const auto offset = static_cast<uint16_t>(kGlyphTable + 8u * code + row);  // mod 65536
-  return peek8(kRomSegment, offset);
+  const auto offset = static_cast<uint16_t>(kRomFontOffset + 8u * code + row);  // mod 65536
+  return read8(kRomSegment, offset);
 }
 
 }  // namespace vk

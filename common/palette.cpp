@@ -15,10 +15,10 @@ uint8_t interpolate(uint8_t from, uint8_t to, int16_t d, int16_t span) {
 
 void set_dac_entry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
   const bool interrupts_were_on = disable_interrupts();
-  port_out8(kDacWriteIndexPort, index);
-  port_out8(kDacDataPort, r);
-  port_out8(kDacDataPort, g);
-  port_out8(kDacDataPort, b);
+  out8(kDacWriteIndex, index);
+  out8(kDacData, r);
+  out8(kDacData, g);
+  out8(kDacData, b);
   restore_interrupts(interrupts_were_on);
 }
 

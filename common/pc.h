@@ -11,40 +11,45 @@
 #include <span>
 #include <string_view>
 
-#include "common/pc_addresses.h"
+#include "pc/addresses.h"
 #include "pc/processor.h"
 
 namespace vk {
 
+using namespace vpc::addresses;
 using FarPtr = vpc::FarPtr;
 using InterruptHandler = vpc::InterruptHandler;
 using DosResult = vpc::DosResult;
 
 // ---- processor ----
-inline void port_out8(uint16_t port, uint8_t value) {
+inline void out8(uint16_t port, uint8_t value) {
   vpc::Processor::active().out8(port, value);
 }
 // OUT DX, AX: the low byte to `port`, the high byte to `port + 1`, as one instruction.
-inline void port_out16(uint16_t port, uint16_t value) {
+inline void out16(uint16_t port, uint16_t value) {
   vpc::Processor::active().out16(port, value);
 }
-inline uint8_t port_in8(uint16_t port) {
+// REP OUTSB: the bytes to `port`, one after the other, as one instruction.
+inline void out_bytes8(uint16_t port, std::span<const uint8_t> bytes) {
+  vpc::Processor::active().out_bytes8(port, bytes);
+}
+inline uint8_t in8(uint16_t port) {
   return vpc::Processor::active().in8(port);
 }
-inline void poke8(uint16_t segment, uint16_t offset, uint8_t value) {
+inline void write8(uint16_t segment, uint16_t offset, uint8_t value) {
   vpc::Processor::active().write8(segment, offset, value);
 }
 // MOV [seg:off], EAX: four bytes, lowest first, as one instruction.
-inline void poke32(uint16_t segment, uint16_t offset, uint32_t value) {
+inline void write32(uint16_t segment, uint16_t offset, uint32_t value) {
   vpc::Processor& processor = vpc::Processor::active();
   for (uint16_t i = 0; i < 4; ++i)
     processor.write8(segment, static_cast<uint16_t>(offset + i),
                      static_cast<uint8_t>(value >> (8 * i)));
 }
-inline uint8_t peek8(uint16_t segment, uint16_t offset) {
+inline uint8_t read8(uint16_t segment, uint16_t offset) {
   return vpc::Processor::active().read8(segment, offset);
 }
-inline uint16_t peek16(uint16_t segment, uint16_t offset) {
+inline uint16_t read16(uint16_t segment, uint16_t offset) {
   return vpc::Processor::active().read16(segment, offset);
 }
 // PUSHF + CLI: keeps the timer tick out until restore_interrupts(); returns the old flag.
@@ -61,7 +66,7 @@ inline void restore_interrupts(bool was_enabled) {
 }
 // The far address at which a procedure of the program can be installed as a handler.
 inline FarPtr far_address_of(InterruptHandler handler) {
-  return vpc::Processor::active().code_address(handler);
+  return vpc::Processor::active().far_address_of(handler);
 }
 // PUSHF + CALL FAR: runs an interrupt handler the way an interrupt would.
 inline void call_interrupt_handler(FarPtr target) {
@@ -72,17 +77,17 @@ inline void call_interrupt_handler(FarPtr target) {
 // INT 10h function 00h: 13h is 320x200 in 256 colours, 03h 80x25 colour text. The screen
 // is cleared and the mode's default palette loaded.
 inline void set_video_mode(uint8_t mode) {
-  vpc::Processor::active().bios_set_video_mode(mode);
+  vpc::Processor::active().set_video_mode(mode);
 }
 // INT 16h function 00h: waits for a key and returns its character code (0 for keys such
 // as the arrows); the scan code is dropped.
 inline uint8_t read_key() {
-  return vpc::Processor::active().bios_read_key();
+  return vpc::Processor::active().read_key();
 }
 // INT 16h function 05h: puts a key into the BIOS queue as if it had been typed; false when
 // the queue is full.
 inline bool store_key(uint8_t scan, uint8_t character) {
-  return vpc::Processor::active().bios_store_key(scan, character);
+  return vpc::Processor::active().store_key(scan, character);
 }
 
 // ---- DOS ----

@@ -79,13 +79,13 @@ void info_main() {
 
   // Port 60h holds the last byte the keyboard sent; every step samples it afresh.
   for (;;) {
-    while (port_in8(kKeyboardDataPort) >= kFirstIgnored) {
+    while (in8(kKeyboardDataPort) >= kFirstIgnored) {
     }
-    if (port_in8(kKeyboardDataPort) == kRightArrow && current_page < kPageCount)
+    if (in8(kKeyboardDataPort) == kRightArrow && current_page < kPageCount)
       turn_to(static_cast<int16_t>(current_page + 1), turn_forward);
-    if (port_in8(kKeyboardDataPort) == kLeftArrow && current_page > 1)
+    if (in8(kKeyboardDataPort) == kLeftArrow && current_page > 1)
       turn_to(static_cast<int16_t>(current_page - 1), turn_backward);
-    if (port_in8(kKeyboardDataPort) == kEsc) break;
+    if (in8(kKeyboardDataPort) == kEsc) break;
   }
   end_program();
 }

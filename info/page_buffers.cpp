@@ -81,7 +81,7 @@ void present_work() {
     const uint8_t* b = work_buffer + offset;  // four bytes, lowest address lowest
     const uint32_t value =
         uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-    poke32(kDisplaySegment, static_cast<uint16_t>(offset), value);
+    write32(kDisplaySegment, static_cast<uint16_t>(offset), value);
   }
 }
 

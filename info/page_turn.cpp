@@ -99,8 +99,8 @@ void warp_page(const uint8_t* source, int16_t x_left, int16_t bottom_left, int16
 }
 
 uint32_t read_tick_count() {
-  const uint16_t low = peek16(kBiosDataSegment, kTickCountLow);
-  const uint16_t high = peek16(kBiosDataSegment, kTickCountHigh);
+  const uint16_t low = read16(kBiosDataSegment, kTickCountLow);
+  const uint16_t high = read16(kBiosDataSegment, kTickCountHigh);
   return uint32_t{low} | uint32_t{high} << 16;
 }
 

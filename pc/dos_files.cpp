@@ -69,15 +69,16 @@ DosResult DosFiles::create(std::string_view name) {
 }
 
 // Function 3Ch over a name that is taken: a regular file is cut to length 0 unless it is
-// read-only; a device is opened as it is.
+// read-only. Anything else there (a FIFO, a device, a socket) is refused as access denied,
+// as a symlink is: a FIFO would hold the program in its first write, or in the open.
 int DosFiles::open_for_create(const std::filesystem::path& path) {
   const int fd = host_.open_existing(path);
   if (fd < 0) return fd;
   bool regular = false;
   bool writable = false;
   int outcome = host_.inspect(fd, &regular, &writable);
-  if (outcome == 0 && regular && !writable) outcome = -EACCES;
-  if (outcome == 0 && regular) outcome = host_.truncate(fd);
+  if (outcome == 0 && (!regular || !writable)) outcome = -EACCES;
+  if (outcome == 0) outcome = host_.truncate(fd);
   if (outcome == 0) return fd;
   host_.close(fd);
   return outcome;

@@ -16,7 +16,9 @@ class PosixFileSystem final : public HostFileSystem {
     return result(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   }
   int open_existing(const std::filesystem::path& path) override {
-    return result(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    // O_NONBLOCK only keeps the open from waiting: a file opened is regular or refused,
+    // and writes to a regular file never wait for it.
+    return result(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   }
   int inspect(int fd, bool* regular, bool* writable) override {
     struct stat st {};

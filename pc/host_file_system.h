@@ -16,8 +16,9 @@ class HostFileSystem {
   // A file made here and now, for writing; -EEXIST where the name is taken, by a symlink
   // too, which is not followed.
   virtual int create_new(const std::filesystem::path& path) = 0;
-  // The file already at `path`, for writing, without truncating it; -ELOOP where the name
-  // is a symlink, which is not followed.
+  // The file already at `path`, for writing, without truncating it and without waiting
+  // (a FIFO nobody reads gives -ENXIO); -ELOOP where the name is a symlink, which is not
+  // followed.
   virtual int open_existing(const std::filesystem::path& path) = 0;
   // Whether the descriptor is a regular file, and whether its mode lets anyone write it.
   virtual int inspect(int fd, bool* regular, bool* writable) = 0;

@@ -18,7 +18,7 @@ constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
 
 constexpr uint32_t kVgaWindow = linear(kDisplaySegment, 0);
 constexpr uint32_t kBiosDataArea = linear(kBiosDataSegment, 0);
-constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCounterOffset);
+constexpr uint32_t kTickCounter = linear(kBiosDataSegment, kTickCountLow);
 constexpr uint32_t kRom = linear(kRomSegment, 0);
 
 }  // namespace
@@ -29,8 +29,9 @@ Machine::Machine(const MachineConfig& config, Host& host, OutputSink& standard_o
       files_(config.current_directory, standard_output,
              config.file_system != nullptr ? *config.file_system : posix_file_system()),
       memory_(config.free_memory) {
-  std::copy(assets::rom_font_8x8, assets::rom_font_8x8 + sizeof(assets::rom_font_8x8),
-            rom_.begin() + kRomFontOffset);
+  if (!config.blank_font)
+    std::copy(assets::rom_font_8x8, assets::rom_font_8x8 + sizeof(assets::rom_font_8x8),
+              rom_.begin() + kRomFontOffset);
   rom_[kBiosIret.offset] = 0xCF;  // IRET
   vectors_.fill(kBiosIret);
   vectors_[kCtrlBreakVector] = kDosBreakHandler;
@@ -75,6 +76,17 @@ void Processor::out16(uint16_t port, uint16_t value) {
   if (m.config_.tick_after_each_port_write && m.interrupt_depth_ == 0) m.timer_tick();
 }
 
+void Processor::out_bytes8(uint16_t port, std::span<const uint8_t> bytes) {
+  Machine& m = machine();
+  // Beside the picture: neither the VGA nor the test aid's tick sees it.
+  if (port == kScreenTextPort) {
+    if (m.config_.keep_screen_text)
+      for (const uint8_t byte : bytes) m.screen_text_.take(byte);
+    return;
+  }
+  for (const uint8_t byte : bytes) out8(port, byte);
+}
+
 uint8_t Processor::in8(uint16_t port) {
   Machine& m = machine();
   if (port == kKeyboardDataPort) {
@@ -89,6 +101,7 @@ uint8_t Processor::in8(uint16_t port) {
     m.keyboard_bytes_at_last_read_ = m.keyboard_.bytes_sent();
     return m.keyboard_.data_port();
   }
+  if (port == kScreenTextPort && m.config_.keep_screen_text) return kScreenTextListening;
   uint8_t value = 0xFF;  // an undecoded port reads as all ones
   m.vga_.in8(port, &value);
   return value;
@@ -141,18 +154,20 @@ void Processor::enable_interrupts() {
   m.deliver_pending_tick();
 }
 
-void Processor::bios_set_video_mode(uint8_t mode) {
-  machine().vga_.set_mode(mode);
+void Processor::set_video_mode(uint8_t mode) {
+  Machine& m = machine();
+  m.vga_.set_mode(mode);
+  m.screen_text_.clear();
 }
 
-uint8_t Processor::bios_read_key() {
+uint8_t Processor::read_key() {
   Machine& m = machine();
   m.keyboard_.mark_queue_read();
   while (m.keyboard_.queue_empty()) m.idle(Machine::WaitingFor::kKey);
   return m.keyboard_.take().character;
 }
 
-FarPtr Processor::code_address(InterruptHandler handler) {
+FarPtr Processor::far_address_of(InterruptHandler handler) {
   Machine& m = machine();
   auto it = std::find(m.program_code_.begin(), m.program_code_.end(), handler);
   if (it == m.program_code_.end()) it = m.program_code_.insert(m.program_code_.end(), handler);
@@ -232,7 +247,7 @@ bool Processor::interrupts_enabled() {
   return machine().interrupts_enabled_;
 }
 
-bool Processor::bios_store_key(uint8_t scan, uint8_t character) {
+bool Processor::store_key(uint8_t scan, uint8_t character) {
   return machine().keyboard_.store(BiosKey{scan, character});
 }
 

@@ -13,6 +13,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory_arena.h"
 #include "pc/processor.h"
+#include "pc/screen_text.h"
 #include "pc/vga.h"
 
 namespace vpc {
@@ -56,6 +57,12 @@ struct MachineConfig {
   // The host's file calls behind DOS's files; the real ones when null. A test's double
   // makes them fail.
   HostFileSystem* file_system = nullptr;
+  // Keep the text runs the programs report (screen_text()); otherwise the port that
+  // carries them is ignored.
+  bool keep_screen_text = false;
+  // A test aid: a ROM whose glyphs are all blank, so that a picture shows what the
+  // screen holds besides its text.
+  bool blank_font = false;
 };
 
 // The virtual PC: VGA, keyboard, timer, ROM, the BIOS data area, DOS's files, memory and
@@ -100,6 +107,11 @@ class Machine : public Processor {
   FarPtr vector(uint8_t number) const { return vectors_[number]; }
   const MemoryArena& memory() const { return memory_; }
   const DosFiles& files() const { return files_; }
+  // The text `picture`, the display's picture now, shows; empty unless the config asked
+  // to keep it.
+  const std::vector<TextRun>& screen_text(const Picture& picture) {
+    return screen_text_.shown(picture);
+  }
 
  private:
   friend class Processor;  // the processor's side works on the machine's state
@@ -118,6 +130,7 @@ class Machine : public Processor {
   DosFiles files_;
   MemoryArena memory_;
   std::array<uint8_t, 65536> rom_{};
+  ScreenText screen_text_{rom_};
   std::array<FarPtr, 256> vectors_{};
   std::vector<InterruptHandler> program_code_;
 

@@ -191,7 +191,8 @@ TEST(ApplyLineEditor, AnEmptyCellIsDrawnColumnByColumnFromTheTop) {
   cell_pixels_in_order.clear();
   pc.run([] {
     enter_planar_mode();
-    for (uint16_t offset = 0; offset < 32000; ++offset) poke8(kDisplaySegment, offset, kBackground);
+    for (uint16_t offset = 0; offset < 32000; ++offset)
+      write8(kDisplaySegment, offset, kBackground);
     dos_set_vector(kTimerTickVector, far_address_of(note_new_cell_pixels));
     watching_cells = true;
     edit_line(kFieldX, kFieldY, kFieldCells);

@@ -1,6 +1,8 @@
 // The .APP file: its name from the handle, its exact bytes, and the runtime errors of the
 // writer on a bare machine whose current directory is a temporary one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +144,7 @@ std::string report(const char* number, FarPtr at) {
 }
 
 bool exit_procedure_ran = false;
+int fifo_reader = -1;  // a test's reader of a FIFO at the file's name
 
 TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
   struct Case {
@@ -178,6 +181,21 @@ TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
          return d;
        },
        0, 5, report("005", kCreateErrorAt)},
+      // A FIFO would hold the program at the open, or at its first write.
+      {"a FIFO nobody reads at the name",
+       [](const std::filesystem::path& d) {
+         EXPECT_EQ(::mkfifo((d / "blue_sky.APP").c_str(), 0600), 0);
+         return d;
+       },
+       0, 5, report("005", kCreateErrorAt)},
+      {"a FIFO that somebody reads at the name",
+       [](const std::filesystem::path& d) {
+         EXPECT_EQ(::mkfifo((d / "blue_sky.APP").c_str(), 0600), 0);
+         fifo_reader = ::open((d / "blue_sky.APP").c_str(), O_RDONLY | O_NONBLOCK);
+         EXPECT_GE(fifo_reader, 0);
+         return d;
+       },
+       0, 5, report("005", kCreateErrorAt)},
       // A file whose mode lets nobody write is read-only, for root too.
       {"a read-only file",
        [](const std::filesystem::path& d) {
@@ -202,6 +220,12 @@ TEST(ApplyApplicationFile, ARefusedFileEndsTheProgramWithTheErrorNumber) {
     EXPECT_EQ(status, c.status) << c.what;
     EXPECT_EQ(pc.output.text(), c.output) << c.what;
     EXPECT_TRUE(exit_procedure_ran) << c.what;
+    if (fifo_reader >= 0) {
+      char byte = 0;
+      EXPECT_LE(::read(fifo_reader, &byte, 1), 0) << c.what << ": written into";
+      ::close(fifo_reader);
+      fifo_reader = -1;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere" / "made.txt")) << c.what;
     if (std::filesystem::exists(dir.path() / "kept.txt")) {
       EXPECT_EQ(dir.read("kept.txt"), "kept") << c.what;

@@ -23,7 +23,7 @@ constexpr uint8_t kBackground = 7;
 // Every pixel of the planar screen set to kBackground, all four planes at once.
 void fill_background() {
   enter_planar_mode();
-  for (uint16_t offset = 0; offset < 32000; ++offset) poke8(kDisplaySegment, offset, kBackground);
+  for (uint16_t offset = 0; offset < 32000; ++offset) write8(kDisplaySegment, offset, kBackground);
 }
 
 // What a shadowed text at (x, y) must leave at (px, py): the ink colour of the glyph row

@@ -124,7 +124,7 @@ TEST(HeadlessRunner, PortSixtyHoldsTheLastScanCodeUntilTheNext) {
       [] {
         uint8_t last = 0;
         while (last != 0x81) {
-          const uint8_t now = port_in8(0x60);
+          const uint8_t now = in8(0x60);
           if (now != last) seen.push_back(now);
           last = now;
         }
@@ -188,9 +188,9 @@ TEST(HeadlessRunner, WaitLetsTheTimerRunForThatManyTicks) {
   const HeadlessRun run = run_script(
       [] {
         read_key();
-        const uint16_t start = peek16(0x40, 0x6C);
+        const uint16_t start = read16(0x40, 0x6C);
         read_key();
-        ticks_seen = static_cast<uint16_t>(peek16(0x40, 0x6C) - start);
+        ticks_seen = static_cast<uint16_t>(read16(0x40, 0x6C) - start);
       },
       "key a\nwait 10\nkey b\n");
   EXPECT_EQ(run.result.status, 0);
@@ -289,6 +289,48 @@ TEST(HeadlessBinary, SavesEachDistinctPictureAtTheRefreshes) {
   EXPECT_EQ(names,
             (std::vector<std::string>{"frame_00000.png", "frame_00001.png", "frame_00002.png",
                                       "frame_00003.png", "frame_00004.png"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A recording or a shot at a name someone planted a symlink or a FIFO at is refused; what
+// the symlink points at is left as it was, and the runner never waits for a FIFO's reader.
+TEST(HeadlessBinary, WritesNoOutputThroughASymlinkOrIntoAFifo) {
+  TempDir dir;
+  const std::filesystem::path target = dir.path() / "target";
+  std::ofstream(target) << "kept";
+  std::filesystem::create_symlink(target, dir.path() / "link.gif");
+  std::filesystem::create_symlink(target, dir.path() / "link.png");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.gif").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.png").c_str(), 0600), 0);
+  int scripts = 0;
+  const auto script = [&](const std::string& shot) {
+    const std::filesystem::path path = dir.path() / ("s" + std::to_string(++scripts) + ".txt");
+    std::ofstream(path) << "wait 1\n" << (shot.empty() ? "" : "shot " + shot + "\n") << "close\n";
+    return path.string();
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const std::string plain = script("");
+  const std::vector<Case> cases = {
+      {{"--script", plain, "--record", (dir.path() / "link.gif").string()}, "symbolic link"},
+      {{"--script", plain, "--record", (dir.path() / "fifo.gif").string()}, "not a regular file"},
+      {{"--script", script((dir.path() / "link.png").string())}, "symbolic link"},
+      {{"--script", script((dir.path() / "fifo.png").string())}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"apply", "--dir", dir.path().string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const BinaryRun run = run_headless_binary(arguments);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << arguments.back() << ": " << run.output;
+    // A refused recording is known before the run, a refused shot only when it comes.
+    EXPECT_EQ(run.status, c.arguments.size() > 2 ? 2 : kOutputFailedStatus) << run.output;
+    EXPECT_EQ(dir.read("target"), "kept") << arguments.back();
+  }
 }
 
 }  // namespace

@@ -133,6 +133,46 @@ TEST(KeyBacklog, APasteLongerThanTheQueueIsTypedAsTheProgramReads) {
   EXPECT_EQ(read_all(backlog, input, keyboard), text + "k");
 }
 
+TEST(KeyBacklog, PastedCharactersWaitingAreBoundedAndTheRestIsCounted) {
+  vpc::Keyboard keyboard;
+  reads_the_queue(keyboard);
+  KeyboardInput input;
+  KeyBacklog backlog;
+  const size_t limit = KeyBacklog::kPasteLimit;
+  // Line ends and skipped characters count as what they type: an Enter, nothing.
+  const std::string first = std::string(limit - 2, 'a') + "\r\n\x01" + "b" + "cd";
+  EXPECT_EQ(backlog.paste(first), 2u) << "the c and the d are left out";
+  EXPECT_EQ(backlog.paste("more"), 4u) << "nothing fits while the first paste waits";
+  tap(backlog, 'k');  // a key typed after the paste is still typed
+  EXPECT_EQ(read_all(backlog, input, keyboard), std::string(limit - 2, 'a') + "\rbk");
+  EXPECT_EQ(backlog.paste("again"), 0u) << "a paste typed out frees its room";
+  EXPECT_EQ(read_all(backlog, input, keyboard), "again");
+
+  backlog.paste("gone");
+  backlog.clear();
+  EXPECT_TRUE(backlog.empty());
+  EXPECT_EQ(backlog.paste(std::string(limit, 'x')), 0u) << "clear frees the room too";
+}
+
+TEST(KeyBacklog, ALongPasteLosesNoCharacterAndNoLineEndBetweenItsPieces) {
+  // Five bytes a round, so that some offset puts each of them at any boundary.
+  const std::string round = "\xE2\x96\x91\r\n";  // a shade, CR LF
+  for (size_t offset = 0; offset < round.size(); ++offset) {
+    vpc::Keyboard keyboard;
+    reads_the_queue(keyboard);
+    KeyboardInput input;
+    KeyBacklog backlog;
+    std::string text(offset, 'a');
+    std::string typed(offset, 'a');
+    for (int i = 0; i < 1700; ++i) {
+      text += round;
+      typed += "\xB0\r";
+    }
+    EXPECT_EQ(backlog.paste(text), 0u);
+    EXPECT_EQ(read_all(backlog, input, keyboard), typed) << "offset " << offset;
+  }
+}
+
 TEST(KeyBacklog, FocusLossReleasesAtOnceAndAgainAfterAKeyStillWaiting) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);

@@ -102,19 +102,19 @@ TEST(MachineWaiting, ReReadingTheTickCounterOrPortSixtyWithoutNewsIsAWait) {
         vpc::Machine& m = vpc::Machine::active();
         switch (step) {
           case 'T':
-            peek16(0x40, 0x6C);
+            read16(0x40, 0x6C);
             break;
           case 'Z':
-            peek16(0x0000, 0x046C);
+            read16(0x0000, 0x046C);
             break;
           case 'H':
-            peek16(0x40, 0x6E);
+            read16(0x40, 0x6E);
             break;
           case 'K':
-            port_in8(0x60);
+            in8(0x60);
             break;
           case 'P':
-            port_in8(0x3CC);
+            in8(0x3CC);
             break;
           case 't':
             m.timer_tick();
@@ -146,10 +146,10 @@ TEST(MachineWaiting, TicksGoUnobservedOnlyInAWaitForAKeyWithoutATickHandler) {
     bool unobserved;
   };
   const auto poll_port = [] {
-    for (int i = 0; i < 4; ++i) port_in8(0x60);
+    for (int i = 0; i < 4; ++i) in8(0x60);
   };
   const auto poll_ticks = [] {
-    for (int i = 0; i < 3; ++i) peek16(0x40, 0x6C);  // the third read is the first wait
+    for (int i = 0; i < 3; ++i) read16(0x40, 0x6C);  // the third read is the first wait
   };
   const auto take_a_key = [] { read_key(); };
   const Case cases[] = {

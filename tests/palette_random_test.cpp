@@ -117,10 +117,10 @@ TEST(SetDacEntry, IsNotSplitByATickHandlerThatWritesTheDac) {
   TestPc unprotected_pc(config);
   unprotected_pc.run([&] {
     install();
-    port_out8(0x3C8, 200);
-    port_out8(0x3C9, 27);
-    port_out8(0x3C9, 40);
-    port_out8(0x3C9, 40);
+    out8(0x3C8, 200);
+    out8(0x3C9, 27);
+    out8(0x3C9, 40);
+    out8(0x3C9, 40);
   });
   EXPECT_NE(dac(unprotected_pc, 200), (vpc::Rgb6{27, 40, 40}));
 }

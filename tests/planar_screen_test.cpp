@@ -40,7 +40,7 @@ TEST(EnterPlanarMode, ClearsAllFourPlanes) {
   TestPc pc;
   pc.run([] {
     set_video_mode(0x13);
-    for (uint16_t a = 0; a < 64000; a = static_cast<uint16_t>(a + 7)) poke8(0xA000, a, 5);
+    for (uint16_t a = 0; a < 64000; a = static_cast<uint16_t>(a + 7)) write8(0xA000, a, 5);
     enter_planar_mode();
   });
   const vpc::VgaMemory& memory = pc.machine->vga().memory();

@@ -154,3 +154,103 @@ TEST(ProcessFaults, TheFileSizeLimitIsADiskFull) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A full disk fails every frame alike: the first failure is said once, nothing more is
+// written, and the runner ends with its own status instead of the program's 0.
+TEST(ProcessFaults, AnOutputFileThatFailsIsSaidOnceAndEndsWith125) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;  // after the runner's usual ones; "@" is the dir
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"frames", {"--frames", "@/frames"}, "frame_00000.png: File too large"},
+      {"a recording", {"--record", "@/run.gif"}, "the recording failed"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> arguments = runner_with(dir, "apply", "wait 40\nclose\n");
+    for (std::string a : c.arguments) {
+      if (a[0] == '@') a = dir.path().string() + a.substr(1);
+      arguments.push_back(a);
+    }
+    const SpawnedRun run = spawn_program(arguments, limited_to(200));
+    EXPECT_EQ(run.status, 125) << c.what << ": " << run.output;
+    EXPECT_EQ(count_of(run.output, "headless:"), 1u) << c.what << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << ": " << run.output;
+    EXPECT_NE(run.output.find("info NOT saved!"), std::string::npos) << "the program ran on";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "run.gif")) << "a broken GIF was kept";
+    if (std::filesystem::exists(dir.path() / "frames")) {
+      EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "frames")) << "a frame was kept";
+    }
+  }
+}
+
+// Frames of an earlier run would be mistaken for this run's: such a directory is refused.
+TEST(ProcessFaults, FramesGoOnlyIntoADirectoryWithoutFramesOfAnEarlierRun) {
+  TempDir dir;
+  const std::filesystem::path frames = dir.path() / "frames";
+  std::filesystem::create_directory(frames);
+  std::ofstream(frames / "notes.txt") << "kept";
+  std::ofstream(frames / "frame_00049.png") << "an earlier run's";
+  std::vector<std::string> arguments = runner_with(dir, "apply", "wait 5\nclose\n");
+  arguments.insert(arguments.end(), {"--frames", frames.string()});
+  const SpawnedRun refused = spawn_program(arguments);
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(refused.output.find("holds frames already (frame_00049.png)"), std::string::npos)
+      << refused.output;
+  EXPECT_FALSE(std::filesystem::exists(frames / "frame_00000.png"));
+
+  std::filesystem::remove(frames / "frame_00049.png");
+  const SpawnedRun run = spawn_program(arguments);
+  EXPECT_EQ(run.status, 0) << run.output << ": other files do not count";
+  EXPECT_TRUE(std::filesystem::exists(frames / "frame_00004.png"));
+  EXPECT_EQ(dir.read("frames/notes.txt"), "kept");
+}
+
+}  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory that runs out, at whichever point of the run a limit puts it: a status of the
+// runner's own, one line that says why, and no GIF left half-written. The limits rise
+// from where the runner cannot even load until the run has all it needs.
+TEST(ProcessFaults, RunningOutOfMemoryEndsWith123AndKeepsNoHalfRecording) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than this";
+  int out_of_memory = 0;
+  for (rlim_t kilobytes = 5000; kilobytes <= 40000; kilobytes += 500) {
+    TempDir dir;
+    std::vector<std::string> arguments = runner_with(dir, "apply", "wait 40\nclose\n");
+    arguments.insert(arguments.end(), {"--record", (dir.path() / "run.gif").string()});
+    SpawnOptions options;
+    options.address_space_limit = kilobytes * 1024;
+    const SpawnedRun run = spawn_program(arguments, options);
+    if (run.status == 0) break;
+    EXPECT_EQ(run.signal, 0) << kilobytes << " kB: " << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "run.gif")) << kilobytes << " kB";
+    if (run.output.find("error while loading shared libraries") != std::string::npos) continue;
+    EXPECT_EQ(run.status, 123) << kilobytes << " kB: " << run.output;
+    EXPECT_NE(run.output.find("headless: out of memory; stopped\n"), std::string::npos)
+        << kilobytes << " kB: " << run.output;
+    ++out_of_memory;
+  }
+  EXPECT_GT(out_of_memory, 0) << "no limit ran the runner out of memory";
+}
+
+}  // namespace

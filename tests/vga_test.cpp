@@ -78,10 +78,10 @@ TEST(VgaScanOut, ModeThirteenShowsMemoryLinearlyAt320x200) {
   TestPc pc;
   pc.run([] {
     set_video_mode(0x13);
-    poke8(0xA000, 0, 1);
-    poke8(0xA000, 319, 2);
-    poke8(0xA000, 320, 3);
-    poke8(0xA000, 63999, 4);
+    write8(0xA000, 0, 1);
+    write8(0xA000, 319, 2);
+    write8(0xA000, 320, 3);
+    write8(0xA000, 63999, 4);
   });
   const vpc::Picture picture = pc.picture();
   ASSERT_EQ(picture.width, 320);
@@ -117,14 +117,14 @@ TEST(VgaScanOut, ThePlanarScreenComesFromTheRegisterWrites) {
       set_video_mode(0x13);
       for (const Write& w : chosen) {
         if (w.port == 0x3C2) {
-          port_out8(w.port, static_cast<uint8_t>(w.value));
+          out8(w.port, static_cast<uint8_t>(w.value));
         } else {
-          port_out16(w.port, w.value);
+          out16(w.port, w.value);
         }
       }
       // Pixel (5, 300) of the planar screen: plane 1, byte 300 * 80 + 1.
-      port_out16(0x3C4, 0x0202);
-      poke8(0xA000, 300 * 80 + 1, 77);
+      out16(0x3C4, 0x0202);
+      write8(0xA000, 300 * 80 + 1, 77);
     });
     const vpc::Picture p = pc.picture();
     return Outcome{p.height, p.height == 400 && pixel(p, 5, 300) == 77};
@@ -227,10 +227,10 @@ TEST(VgaCrtc, AProtectedWriteLeavesThePictureAsItWas) {
   std::vector<int> widths;
   pc.run([&] {
     set_video_mode(0x13);
-    port_out16(0x3D4, 0x2701);  // horizontal display end 27h: 40 characters, 160 pixels
+    out16(0x3D4, 0x2701);  // horizontal display end 27h: 40 characters, 160 pixels
     widths.push_back(pc.picture().width);
-    port_out16(0x3D4, 0x0E11);  // register 11h without bit 7
-    port_out16(0x3D4, 0x2701);
+    out16(0x3D4, 0x0E11);  // register 11h without bit 7
+    out16(0x3D4, 0x2701);
     widths.push_back(pc.picture().width);
   });
   EXPECT_EQ(widths, (std::vector<int>{320, 160}));
@@ -240,7 +240,7 @@ TEST(VgaModeSet, ClearsMemoryAndShowsTextModeAtItsSize) {
   TestPc pc;
   pc.run([] {
     set_video_mode(0x13);
-    poke8(0xA000, 100, 9);
+    write8(0xA000, 100, 9);
     set_video_mode(0x13);
   });
   EXPECT_EQ(pixel(pc.picture(), 100, 0), 0);
@@ -254,9 +254,9 @@ TEST(RomCharacterTable, HoldsThePcGlyphsAndWrapsInItsSegment) {
   std::vector<uint8_t> a(8), wrapped(8);
   pc.run([&] {
     for (uint16_t r = 0; r < 8; ++r) {
-      a[r] = peek8(0xF000, static_cast<uint16_t>(0xFA6E + 8 * 'A' + r));
+      a[r] = read8(0xF000, static_cast<uint16_t>(0xFA6E + 8 * 'A' + r));
       // Code 178 from row 2 on reads F000:0000 onwards, past the table's end.
-      wrapped[r] = peek8(0xF000, static_cast<uint16_t>(0xFA6E + 8 * 178 + r));
+      wrapped[r] = read8(0xF000, static_cast<uint16_t>(0xFA6E + 8 * 178 + r));
     }
   });
   EXPECT_EQ(a, (std::vector<uint8_t>{0x30, 0x78, 0xCC, 0xCC, 0xFC, 0xCC, 0xCC, 0x00}));

@@ -1,8 +1,10 @@
 // The window programs' life as a user meets it: their command line, and the ways a window
 // can be closed without its close button (SIGHUP, the display going away), each of which
 // must end the program as the close button does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "tests/apply_test_support.h"
 #include "tests/real_window/x_session.h"
+#include "tests/spawned_process.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -74,6 +77,37 @@ TEST(WindowCommandLine, HelpVersionAndRefusals) {
       EXPECT_EQ(program.standard_output(), "") << what;
     }
   }
+}
+
+TEST(WindowCommandLine, HelpOrVersionThatCannotBeWrittenIsAnError) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here";
+  const std::vector<std::vector<std::string>> commands = {
+      {VORKELAN_APPLY, "--help"}, {VORKELAN_APPLY, "--version"}, {VORKELAN_INFO, "--help"}};
+  for (const std::vector<std::string>& command : commands) {
+    SpawnOptions options;
+    options.descriptors = {SpawnOptions::kInherit, full, SpawnOptions::kCapture};
+    const SpawnedRun run = spawn_program(command, options);
+    EXPECT_EQ(run.status, 1) << command[1] << ": " << run.output;
+    EXPECT_NE(run.output.find("cannot write to standard output: No space left on device"),
+              std::string::npos)
+        << command[1] << ": " << run.output;
+  }
+  ::close(full);
+}
+
+// With no display at all, the one line that says so and what to use instead, alone.
+TEST(WindowCommandLine, WithNoDisplayOurMessageStandsAlone) {
+  // As on a console with no session: no runtime directory for Wayland either.
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("DISPLAY");
+  const SpawnedRun run = spawn_program({VORKELAN_APPLY});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "cannot open a window: no display was found; the headless runner build/bin/headless "
+            "works without a display\n");
 }
 
 // A private X server for one case; the test is skipped where none can start.

@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 set(rules
   "assets|assets/"
   "pc|pc/,assets/"
-  "common|common/,assets/,pc/processor.h,pc/dos_result.h,pc/far_ptr.h"
+  "common|common/,assets/,pc/processor.h,pc/dos_result.h,pc/far_ptr.h,pc/addresses.h"
   "apply|apply/,common/,assets/"
   "info|info/,common/,assets/"
   "host/shared|host/shared/,pc/"

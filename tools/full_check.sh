@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The full check, beyond ./run test (./run check installs what it needs, then runs this):
+#   0. every commit message since the rules began in their form (tools/check_commits.sh);
 #   1. every tracked C++ file in the format of .clang-format;
 #   2. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a build with Clang and warnings as errors, and its tests;
@@ -14,6 +15,11 @@ fuzz_targets=(script_parser apply_keys info_keys)
 
 step() {
   echo "check: $*" >&2
+}
+
+check_commits() {
+  step "the form of every commit message since the rules began"
+  (cd "$root" && tools/check_commits.sh)
 }
 
 check_format() {
@@ -69,6 +75,7 @@ check_fuzz() {
   rm -rf "$dir/tmp"
 }
 
+check_commits
 check_format
 check_sanitized
 check_clang

@@ -1,5 +1,6 @@
 #include "host/headless/headless_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -45,6 +46,7 @@ class HeadlessHost : public vpc::Host {
   // The first line whose key press, shot or close the program ended before.
   int first_line_left() const { return cursor_.first_line_left(); }
   bool timed_out() const { return timed_out_; }
+  bool output_failed() const { return output_failed_; }
   vpc::Time now() const { return clock_.now(); }
 
  private:
@@ -81,13 +83,23 @@ class HeadlessHost : public vpc::Host {
   void shoot(vpc::Machine& machine, const ScriptStep& step) {
     vpc::Picture picture;
     machine.vga().scan_out(&picture);
+    if (options_.on_shot_text) options_.on_shot_text(step.path, machine.screen_text(picture));
     if (options_.on_shot) {
       options_.on_shot(step.path, picture);
       return;
     }
+    write_picture(step.path, picture, "script line " + std::to_string(step.line) + ": ");
+  }
+
+  // The first file that fails is reported, and no file is written after it: a full or
+  // read-only disk would fail every frame the same way.
+  void write_picture(const std::string& path, const vpc::Picture& picture,
+                     const std::string& context) {
+    if (output_failed_) return;
     std::string error;
-    if (!png::write_indexed(step.path, to_indexed_image(picture), &error))
-      say("script line " + std::to_string(step.line) + ": " + error);
+    if (png::write_indexed(path, to_indexed_image(picture), &error)) return;
+    output_failed_ = true;
+    say(context + error + "; writing no more shots or frames");
   }
 
   void pass_time(vpc::Machine& machine) {
@@ -111,14 +123,9 @@ class HeadlessHost : public vpc::Host {
     vpc::Picture picture;
     machine.vga().scan_out(&picture);
     if (frames_saved_ > 0 && picture == last_frame_) return;
-    if (!options_.frames_directory.empty()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%05zu.png", frames_saved_);
-      std::string error;
-      if (!png::write_indexed((options_.frames_directory / name).string(),
-                              to_indexed_image(picture), &error))
-        say(error);
-    }
+    if (!options_.frames_directory.empty())
+      write_picture((options_.frames_directory / frame_file_name(frames_saved_)).string(), picture,
+                    "");
     if (options_.on_frame) options_.on_frame(picture, clock_.now());
     last_frame_ = std::move(picture);
     ++frames_saved_;
@@ -130,12 +137,30 @@ class HeadlessHost : public vpc::Host {
   VirtualClock clock_;
   std::optional<vpc::Time> script_done_at_;
   bool timed_out_ = false;
+  bool output_failed_ = false;
   size_t frames_saved_ = 0;
   uint64_t changes_at_last_frame_ = 0;
   vpc::Picture last_frame_;
 };
 
 }  // namespace
+
+std::string frame_file_name(size_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%05zu.png", index);
+  return name;
+}
+
+bool is_frame_file_name(std::string_view name) {
+  constexpr std::string_view kStart = "frame_";
+  constexpr std::string_view kEnd = ".png";
+  if (name.size() < kStart.size() + 5 + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd))
+    return false;
+  const std::string_view digits =
+      name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 HeadlessResult run_headless(const std::function<void()>& program,
                             const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,
@@ -145,11 +170,14 @@ HeadlessResult run_headless(const std::function<void()>& program,
   config.current_directory = options.directory;
   config.free_memory = options.free_memory;
   config.tick_after_each_port_write = options.tick_after_each_port_write;
+  config.keep_screen_text = static_cast<bool>(options.on_shot_text);
+  config.blank_font = options.blank_font;
   vpc::Machine machine(config, host, standard_output);
 
   HeadlessResult result;
   result.status = machine.run(program);
   result.timed_out = host.timed_out();
+  result.output_failed = host.output_failed();
   result.frames_saved = host.frames_saved();
   result.first_line_left = host.first_line_left();
   result.tick_vector = machine.vector(vpc::kTimerTickVector);

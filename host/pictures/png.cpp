@@ -3,10 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "host/shared/output_file.h"
 
 namespace png {
 namespace {
@@ -100,16 +101,8 @@ bool write_indexed(const std::string& path, const IndexedImage& image, std::stri
   if (bytes.empty())
     return fail(error, path + ": invalid image (size must be positive and match the pixel count)");
 
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return fail(error, path + ": " + std::strerror(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    const int err = !written ? write_errno : errno;
-    std::remove(path.c_str());
-    return fail(error, path + ": " + std::strerror(err));
-  }
+  std::string reason;
+  if (!write_output_file(path, bytes, &reason)) return fail(error, reason);
   return true;
 }
 

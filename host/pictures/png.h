@@ -30,9 +30,9 @@ struct IndexedImage {
 // breaks it is not encoded: the result is an empty vector, which is never a valid PNG.
 std::vector<uint8_t> encode_indexed(const IndexedImage& image);
 
-// Writes encode_indexed(image) to path. On failure returns false and, if error is non-null,
-// sets *error to "<path>: <reason>" (the strerror text for I/O failures). A partly written
-// file is removed.
+// Writes encode_indexed(image) to path, as a regular file only (see open_output_file). On
+// failure returns false and, if error is non-null, sets *error to "<path>: <reason>". A
+// partly written file is removed.
 bool write_indexed(const std::string& path, const IndexedImage& image, std::string* error);
 
 }  // namespace png

@@ -55,18 +55,41 @@ void KeyBacklog::focus_lost(KeyboardInput& input, vpc::Keyboard& keyboard) {
   if (!events_.empty()) events_.push_back(Event{Kind::kFocusLost, {}, {}});
 }
 
-void KeyBacklog::paste(std::string_view utf8) {
-  const std::u32string text = decode_utf8(utf8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    std::optional<vpc::BiosKey> entry;
-    if (text[i] == U'\r' || text[i] == U'\n') {
-      if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-      entry = entry_of_key("Enter");
-    } else {
-      entry = pasted_entry(text[i]);
+size_t KeyBacklog::paste(std::string_view utf8) {
+  size_t taken = 0;
+  size_t left_out = 0;
+  bool after_cr = false;
+  // Decoded a piece at a time, so that a long paste costs no copy of four bytes a character.
+  constexpr size_t kPiece = 4096;
+  while (!utf8.empty()) {
+    size_t end = std::min(kPiece, utf8.size());
+    // A piece ends before a character's continuation bytes, never inside the character.
+    for (int back = 0; back < 3 && end < utf8.size() && end > 1 &&
+                       (static_cast<uint8_t>(utf8[end]) & 0xC0) == 0x80;
+         ++back)
+      --end;
+    for (const char32_t c : decode_utf8(utf8.substr(0, end))) {
+      const bool lf_of_crlf = after_cr && c == U'\n';
+      after_cr = c == U'\r';
+      if (lf_of_crlf) continue;
+      const std::optional<vpc::BiosKey> entry =
+          c == U'\r' || c == U'\n' ? entry_of_key("Enter") : pasted_entry(c);
+      if (!entry) continue;
+      if (pasted_.size() >= kPasteLimit) {
+        ++left_out;
+        continue;
+      }
+      pasted_.push_back(*entry);
+      ++taken;
     }
-    if (entry) events_.push_back(Event{Kind::kStore, {}, {}, *entry});
+    utf8.remove_prefix(end);
   }
+  if (taken > 0) {
+    if (events_.empty() || events_.back().kind != Kind::kPasted)
+      events_.push_back(Event{Kind::kPasted, {}, {}});
+    events_.back().pasted += taken;
+  }
+  return left_out;
 }
 
 size_t KeyBacklog::entries_needed(size_t index, size_t* count) const {
@@ -76,7 +99,7 @@ size_t KeyBacklog::entries_needed(size_t index, size_t* count) const {
     case Kind::kKeyUp:
     case Kind::kFocusLost:
       return 0;
-    case Kind::kStore:
+    case Kind::kPasted:
       return 1;
     case Kind::kText:
       return queued_characters(event.text);
@@ -97,8 +120,8 @@ size_t KeyBacklog::entries_needed(size_t index, size_t* count) const {
   return 1;
 }
 
-void KeyBacklog::deliver(Event& event, KeyboardInput& input, vpc::Keyboard& keyboard,
-                         vpc::Time now) {
+void KeyBacklog::deliver_front(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now) {
+  Event& event = events_.front();
   switch (event.kind) {
     case Kind::kKeyDown:
       event.key.code = event.text;
@@ -113,14 +136,17 @@ void KeyBacklog::deliver(Event& event, KeyboardInput& input, vpc::Keyboard& keyb
     case Kind::kFocusLost:
       input.release_all(keyboard);
       break;
-    case Kind::kStore:
-      keyboard.store(event.entry);
+    case Kind::kPasted:
+      keyboard.store(pasted_.front());
+      pasted_.pop_front();
+      if (--event.pasted > 0) return;
       break;
   }
+  events_.pop_front();
 }
 
 bool KeyBacklog::hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now) {
-  const size_t waiting = events_.size();
+  const size_t waiting = events_.size() + pasted_.size();
   while (!events_.empty()) {
     size_t count = 0;
     // Text longer than the whole queue (an input method's) goes once the queue is empty.
@@ -129,10 +155,7 @@ bool KeyBacklog::hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::T
     // characters its full queue cannot take are dropped, as on a PC.
     if (keyboard.queue_read() && keyboard.queue_size() + needed > vpc::Keyboard::kQueueCapacity)
       break;
-    for (; count > 0; --count) {
-      deliver(events_.front(), input, keyboard, now);
-      events_.pop_front();
-    }
+    for (; count > 0; --count) deliver_front(input, keyboard, now);
   }
-  return events_.size() != waiting;
+  return events_.size() + pasted_.size() != waiting;
 }

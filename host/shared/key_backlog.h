@@ -29,10 +29,15 @@ class KeyBacklog {
   // Text to type, UTF-8. Each character becomes the BIOS entry its key on the US layout
   // queues, or an entry with no scan code where there is no such key; characters code
   // page 437 lacks are skipped. A line end (CR LF, LF or CR) is one Enter, a tab a Tab;
-  // other control characters are skipped.
-  void paste(std::string_view utf8);
+  // other control characters are skipped. At most kPasteLimit pasted characters wait at
+  // a time; the rest of a paste is left out, and their number returned, for the host to
+  // say so.
+  size_t paste(std::string_view utf8);
   // Forgets everything not handed over yet.
-  void clear() { events_.clear(); }
+  void clear() {
+    events_.clear();
+    pasted_.clear();
+  }
 
   // Hands the events over in order, up to the first whose characters do not fit in the
   // BIOS queue. A key press and the text it typed go over together. Returns whether any
@@ -40,19 +45,25 @@ class KeyBacklog {
   bool hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now);
   bool empty() const { return events_.empty(); }
 
+  // Far more than the whole form takes, all twelve answers and their Enters, and still
+  // only a few kilobytes waiting.
+  static constexpr size_t kPasteLimit = 4096;
+
  private:
-  enum class Kind { kKeyDown, kKeyUp, kText, kFocusLost, kStore };
+  enum class Kind : uint8_t { kKeyDown, kKeyUp, kText, kFocusLost, kPasted };
   struct Event {
     Kind kind;
-    HostKeyEvent key;      // kKeyDown, but for its code, which is kept in `text`
-    std::string text;      // the position of kKeyDown and kKeyUp, the UTF-8 of kText
-    vpc::BiosKey entry{};  // kStore: a pasted character's queue entry
+    HostKeyEvent key;   // kKeyDown, but for its code, which is kept in `text`
+    std::string text;   // the position of kKeyDown and kKeyUp, the UTF-8 of kText
+    size_t pasted = 0;  // kPasted: how many entries of pasted_, from its front, are its
   };
 
   // How many queue entries the event at `index` (with the text that follows a key press)
   // may take, and how many events go over with it.
   size_t entries_needed(size_t index, size_t* count) const;
-  static void deliver(Event& event, KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now);
+  // Hands over the front event, or one character of a paste at the front.
+  void deliver_front(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::Time now);
 
   std::deque<Event> events_;
+  std::deque<vpc::BiosKey> pasted_;  // pasted characters' queue entries, two bytes each
 };

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -25,4 +26,9 @@ void begin_host_process() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void say_out_of_memory(const char* host) {
+  std::fputs(host, stderr);
+  std::fputs(": out of memory; stopped\n", stderr);
 }

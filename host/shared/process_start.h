@@ -10,3 +10,10 @@
 // Ends the process with status 71 when /dev/null cannot be opened, since nothing could
 // then keep the console off other files.
 void begin_host_process();
+
+// The status a host ends with when memory ran out: none of the programs' own statuses
+// (0, a DOS error number, a runtime error) is this one.
+inline constexpr int kOutOfMemoryStatus = 123;
+
+// Says on standard error that memory ran out, without needing any more of it.
+void say_out_of_memory(const char* host);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "host/shared/tick_schedule.h"
 #include "host/window/display_loss.h"
 #include "host/window/event_wait.h"
+#include "host/window/latency_trace.h"
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
 #include "host/window/sdl_keys.h"
@@ -36,7 +38,7 @@ class WindowHost : public vpc::Host {
   // With trace_latency, each key press that changes the picture reports on standard error
   // how long it took from the key's arrival to the end of the present that shows it.
   WindowHost(Display& display, EventWait& events, const char* title, bool trace_latency)
-      : display_(display), events_(events), title_(title), trace_latency_(trace_latency) {}
+      : display_(display), events_(events), title_(title), latency_(trace_latency) {}
 
   void idle(vpc::Machine& machine) override {
     if (display_lost()) return idle_without_display(machine);
@@ -85,7 +87,7 @@ class WindowHost : public vpc::Host {
   // period, and only while the window can be seen.
   void refresh(const vpc::Machine& machine) {
     if (!picture_pending(machine)) {
-      key_pending_ = false;  // the program took the key without changing the picture
+      latency_.no_new_picture();
       return;
     }
     switch (throttle_.take(machine.vga(), clock_.now())) {
@@ -94,10 +96,10 @@ class WindowHost : public vpc::Host {
       case PresentThrottle::Outcome::kNewPicture:
         redraw_ = false;
         display_.show(throttle_.picture());
-        report_latency();
+        latency_.picture_shown(clock_.now());
         return;
       case PresentThrottle::Outcome::kSamePicture:
-        key_pending_ = false;
+        latency_.no_new_picture();
         break;
       case PresentThrottle::Outcome::kUnchanged:
         break;
@@ -137,11 +139,8 @@ class WindowHost : public vpc::Host {
           break;
         }
         backlog_.key_down(host_key_event(event.key));
-        if (trace_latency_ && event.key.repeat == 0 && !key_pending_) {
-          key_pending_ = true;
-          key_handled_at_ = clock_.now();
-          key_queued_ms_ = SDL_GetTicks() - event.key.timestamp;
-        }
+        if (event.key.repeat == 0)
+          latency_.key_pressed(clock_.now(), SDL_GetTicks() - event.key.timestamp);
         break;
       case SDL_KEYUP:
         backlog_.key_up(key_code_name(event.key.keysym.scancode));
@@ -150,7 +149,7 @@ class WindowHost : public vpc::Host {
         backlog_.text_input(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_MIDDLE) backlog_.paste(clipboard_text(true));
+        if (event.button.button == SDL_BUTTON_MIDDLE) paste(true);
         break;
       default:
         break;
@@ -166,20 +165,28 @@ class WindowHost : public vpc::Host {
         save_screenshot(title_, throttle_.picture());
         break;
       case WindowCommand::kPaste:
-        backlog_.paste(clipboard_text(false));
+        paste(false);
         break;
       case WindowCommand::kNone:
         break;
     }
   }
 
-  void report_latency() {
-    if (!key_pending_) return;
-    key_pending_ = false;
-    const double ms = static_cast<double>(clock_.now() - key_handled_at_) * 1000.0 /
-                      static_cast<double>(vpc::kUnitsPerSecond);
-    std::fprintf(stderr, "key to screen: %.2f ms, after %u ms in SDL's event queue\n", ms,
-                 key_queued_ms_);
+  // A paste that types nothing, or only its start, says so: the user cannot tell from the
+  // form alone.
+  void paste(bool primary_selection) {
+    const char* source = primary_selection ? "selection" : "clipboard";
+    const std::string text = clipboard_text(primary_selection);
+    if (text.empty()) {
+      std::fprintf(stderr, "%s: nothing was pasted: the %s gave no text\n", title_, source);
+      return;
+    }
+    const size_t left_out = backlog_.paste(text);
+    if (left_out > 0)
+      std::fprintf(stderr,
+                   "%s: the paste was cut short: at most %zu pasted characters wait to be "
+                   "typed, and %zu were left out\n",
+                   title_, KeyBacklog::kPasteLimit, left_out);
   }
 
   // The display went away: the window closes as with its close button, and the program
@@ -221,10 +228,7 @@ class WindowHost : public vpc::Host {
   TickSchedule ticks_;
   KeyboardInput keys_;
   KeyBacklog backlog_;
-  bool trace_latency_;
-  bool key_pending_ = false;
-  vpc::Time key_handled_at_ = 0;
-  uint32_t key_queued_ms_ = 0;
+  LatencyTrace latency_;
   bool close_requested_ = false;
   bool lost_display_noted_ = false;
   bool redraw_ = true;
@@ -256,11 +260,34 @@ bool invisible_driver_by_default() {
   return asked == nullptr || name != asked;
 }
 
+// With no runtime directory to look for a compositor in, libwayland prints an error of
+// its own on standard error before SDL goes on to its next driver, and the user reads
+// that instead of the message below. Where no Wayland display can be reached, SDL is
+// not asked to try one, unless the user named the drivers. Whether it was skipped.
+bool skip_unreachable_wayland() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return false;
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if (socket != nullptr && socket[0] == '/') return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, ec))
+    return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
+}
+
 }  // namespace
 
 int run_in_window(const char* title, void (*program)(), bool fullscreen) {
+  // SDL's error names only the last of the drivers it was given to try.
+  const bool drivers_named_here = skip_unreachable_wayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    say_no_window(SDL_GetError());
+    say_no_window(drivers_named_here ? "no display was found" : SDL_GetError());
     return 1;
   }
   if (invisible_driver_by_default()) {

@@ -1,6 +1,8 @@
 #include "host/window/window_program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,16 @@ std::string started_as(int argc, char** argv, const char* fallback) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
+// Standard output that cannot take the text (a full disk, a closed pipe) is an error, as
+// for any command-line program; nothing would tell the caller otherwise.
+int print_and_leave(const std::string& text, const std::string& name) {
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (written) return 0;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name.c_str(),
+               std::strerror(errno));
+  return 1;
+}
+
 }  // namespace
 
 int window_main(int argc, char** argv, const WindowProgram& program) {
@@ -24,11 +36,9 @@ int window_main(int argc, char** argv, const WindowProgram& program) {
   const std::string name = started_as(argc, argv, program.title);
   switch (options.action) {
     case WindowOptions::Action::kHelp:
-      std::fputs(window_help(name, program.what).c_str(), stdout);
-      return 0;
+      return print_and_leave(window_help(name, program.what), name);
     case WindowOptions::Action::kVersion:
-      std::printf("%s (vorkelan) %s\n", name.c_str(), VORKELAN_VERSION);
-      return 0;
+      return print_and_leave(name + " (vorkelan) " + VORKELAN_VERSION + "\n", name);
     case WindowOptions::Action::kRefuse:
       std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(),
                    options.refusal.c_str(), name.c_str());

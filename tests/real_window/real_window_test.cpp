@@ -15,6 +15,7 @@
 #include "apply/apply_main.h"
 #include "host/pictures/picture_png.h"
 #include "host/pictures/png.h"
+#include "host/shared/key_backlog.h"
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 #include "info/info_main.h"
@@ -296,6 +297,33 @@ INSTANTIATE_TEST_SUITE_P(, RealWindowPaste,
                          [](const testing::TestParamInfo<PasteCase>& param) {
                            return param.param.name;
                          });
+
+// A paste that types nothing, or only its start, says so on standard error.
+TEST_F(RealWindow, APasteThatArrivesEmptyOrCutShortSaysSo) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  const size_t limit = KeyBacklog::kPasteLimit;
+  for (const std::string& text : {std::string(), std::string(limit + 3, 'a')}) {
+    SelectionOwner owner(server_->display_name(), "CLIPBOARD", text);
+    ASSERT_TRUE(owner.owns());
+    ctrl_and("v");
+    EXPECT_EQ(owner.serve_for(1500ms), 1);
+  }
+  // The field takes 15 of the a's that were typed.
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main,
+                                              "type " + std::string(15, 'a') + "\n", kApplyTicks),
+                            "the first field full"),
+            0);
+  window_->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 0);
+  const std::string said = program_->standard_error();
+  EXPECT_NE(said.find("apply: nothing was pasted: the clipboard gave no text"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("cut short: at most " + std::to_string(limit) +
+                      " pasted characters wait to be typed, and 3 were left out"),
+            std::string::npos)
+      << said;
+}
 
 TEST_F(RealWindow, InfoTurnsItsPagesOnKeys) {
   START_OR_SKIP("info");

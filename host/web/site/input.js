@@ -162,8 +162,8 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
 }
 
 // Touch for info: a swipe to the left, or a tap on the picture's right third, is the Right
-// key, and the mirror gestures are Left; buttons for Left, Right and Esc show on a device
-// with no keyboard. Each is a tap of the PC's key, held for a moment as a finger would, so
+// key, and the mirror gestures are Left; buttons for Left, Right and Esc show under the
+// picture (beside it, held sideways) on a device with no keyboard. Each is a tap of the PC's key, held for a moment as a finger would, so
 // that the program, which looks at the keyboard's port between its frames, sees it.
 function touchForInfo({ stage, canvas, post, Kind }) {
   const tap = (code) => post({ kind: Kind.tap, code });
@@ -207,7 +207,7 @@ function touchForInfo({ stage, canvas, post, Kind }) {
     button.addEventListener('click', () => tap(code));
     controls.append(button);
   }
-  stage.after(controls);
+  document.getElementById('after').prepend(controls);
 }
 
 // Ctrl+V (Cmd+V on a Mac) is the browser's paste, which the page types as the window does.

@@ -77,7 +77,9 @@
     roomObserver.observe(stage);  // browsers without that box
   }
 
+  fullscreen.hidden = !document.fullscreenEnabled;  // not in a frame that may not, nor on iOS
   function toggleFullscreen() {
+    if (!document.fullscreenEnabled) return;
     if (document.fullscreenElement) document.exitFullscreen();
     else stage.requestFullscreen().catch(() => {});
     canvas.focus();
@@ -198,5 +200,5 @@
     output.textContent = `The program stopped: ${what}`;
   };
   vorkelanProgram({ page, onAbort: failed }).catch((error) => failed(error));
-  canvas.focus();
+  if (vorkelanShell.mayTakeFocus) canvas.focus();
 })();
