@@ -99,6 +99,9 @@ test('the buttons and the touch hint show on a phone, the keys\' hint on a deskt
     assert.equal(await info.page.isVisible('.hint .for-keys'), !touch);
     assert.match(await info.page.textContent(touch ? '.hint .for-touch' : '.hint .for-keys'),
       touch ? /swipe/i : /Left and Right/);
+    // Typing on the page (a tablet's keyboard) leaves the controls as they are.
+    await info.page.keyboard.press('x');
+    assert.equal(await info.page.locator('#touch-controls button').count(), 3, 'three buttons');
     await info.page.context().close();
   }
 });

@@ -36,8 +36,7 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
     noteTimer = setTimeout(() => { note.hidden = true; }, 3000);
   }
   function noteRefused(text) {
-    if (programName === 'info') touchForInfo({ stage, canvas, post, Kind });
-  if (programName !== 'apply') return;
+    if (programName !== 'apply') return;
     const refused = [...text].filter((c) => !(c >= ' ' && c <= '~') && c !== '⌂' &&
       c !== '\n' && c !== '\r');
     if (refused.length === 0) return;
