@@ -43,6 +43,10 @@ EM_JS(void, js_offer, (const char* name, int name_size, const uint8_t* bytes, in
   Module.page.offer(UTF8ToString(name, name_size), HEAPU8.slice(bytes, bytes + size));
 });
 
+EM_JS(void, js_left_out, (double left_out, double limit), {
+  Module.page.leftOut(left_out, limit);
+});
+
 EM_JS(void, js_caught_up, (), { Module.page.caughtUp(); });
 
 EM_JS(void, js_end, (int status, const char* output, int size), {
@@ -97,6 +101,10 @@ void place_picture(int width, int height) {
 void offer_file(std::string_view name, std::span<const uint8_t> bytes) {
   js_offer(name.data(), static_cast<int>(name.size()), bytes.data(),
            static_cast<int>(bytes.size()));
+}
+
+void report_left_out(size_t left_out, size_t limit) {
+  js_left_out(static_cast<double>(left_out), static_cast<double>(limit));
 }
 
 void report_caught_up() {

@@ -3,6 +3,7 @@
 // the user does; the host takes it at its next idle moment, shows pictures and reports
 // the program's end. Waiting suspends the program's stack (Asyncify) until the page has
 // news, so an idle program costs the page nothing.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,6 +54,10 @@ void place_picture(int width, int height);
 
 // Offers a file the program wrote as a download.
 void offer_file(std::string_view name, std::span<const uint8_t> bytes);
+
+// Text the page gave to type was cut short: `left_out` characters of it will not be typed,
+// as at most `limit` wait at a time.
+void report_left_out(size_t left_out, size_t limit);
 
 // The virtual clock has done all the page asked: the picture on the canvas is current.
 void report_caught_up();

@@ -57,7 +57,8 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
       break;
     }
     case PageEvent::Kind::kText:
-      backlog_.paste(event.text);
+      if (const size_t left_out = backlog_.paste(event.text); left_out > 0)
+        report_left_out(left_out, KeyBacklog::kPasteLimit);
       break;
     case PageEvent::Kind::kBlur:
       backlog_.focus_lost(keys_, machine.keyboard());

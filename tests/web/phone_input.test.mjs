@@ -184,3 +184,20 @@ test('while the phone\'s keyboard is up, the whole picture stays in what can be 
   assert.deepEqual(apply.errors, []);
   await apply.page.context().close();
 });
+
+test('a paste cut short or with no text says so over the picture', async () => {
+  const context = await session.browser.newContext({ permissions: ['clipboard-read', 'clipboard-write'] });
+  const apply = await ProgramPage.open(context, `${session.server.url}apply.html?clock=virtual`);
+  await apply.play(['wait 5']);
+  for (const [text, note] of [
+    ['x'.repeat(4096 + 7), /at most 4096 pasted characters .* 7 were left out/],
+    ['', /Nothing was pasted/]]) {
+    await apply.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await apply.page.keyboard.press('Control+V');
+    await apply.play(['wait 1']);
+    assert.match(await apply.page.textContent('#typing-note'), note);
+    assert.equal(await apply.page.isVisible('#typing-note'), true);
+  }
+  assert.deepEqual(apply.errors, []);
+  await context.close();
+});

@@ -1,7 +1,8 @@
 // Input on the page beyond a hardware keyboard on the picture: a phone's own keyboard,
-// paste. vorkelan.js calls vorkelanInput once with what it shares: the program's name,
-// the stage and canvas, `post` (an event for the host) and the event kinds, and its own
-// key handlers, which keys typed into the field here go through too.
+// touch, paste. vorkelan.js calls vorkelanInput once with what it shares: the program's
+// name, the stage and canvas, `post` (an event for the host) and the event kinds, and its
+// own key handlers, which keys typed into the field here go through too. It returns the
+// calls for the host's news: leftOut(count, limit) when a paste was cut short.
 'use strict';
 
 // eslint-disable-next-line no-unused-vars
@@ -48,14 +49,19 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
   });
 
   // ---- paste: on the picture or in the field, Ctrl+V or the browser's own menu ----
+  // A paste that types nothing, or only its start, says so: the form alone cannot tell.
   document.addEventListener('paste', (e) => {
     if (e.target !== canvas && e.target !== typing) return;
     e.preventDefault();
-    typeText(e.clipboardData?.getData('text/plain'));
+    const text = e.clipboardData?.getData('text/plain');
+    if (text) typeText(text);
+    else showNote('Nothing was pasted: the clipboard holds no text.');
   });
+  const leftOut = (count, limit) => showNote(`The paste was cut short: at most ${limit} ` +
+    `pasted characters wait to be typed, and ${count} were left out.`);
 
   if (programName === 'info') touchForInfo({ stage, canvas, post, Kind });
-  if (programName !== 'apply') return;
+  if (programName !== 'apply') return { leftOut };
 
   // ---- a phone's keyboard: a real field, focused by a tap on the picture ----
   // What an input method is composing shows over the picture until it is committed.
@@ -158,6 +164,7 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
   }
   viewport?.addEventListener('resize', followKeyboard);
   viewport?.addEventListener('scroll', followKeyboard);
+  return { leftOut };
 }
 
 // Touch for info: a swipe to the left, or a tap on the picture's right third, is the Right

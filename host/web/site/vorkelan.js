@@ -57,7 +57,7 @@
   canvas.addEventListener('keyup', onKeyUp);
   canvas.addEventListener('blur', () => post({ kind: Kind.blur }));
   canvas.addEventListener('pointerdown', () => canvas.focus());
-  vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKeyUp });
+  const input = vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKeyUp });
 
   // ---- the picture: the host sizes the canvas at 4:3 in device pixels ----
   function postRoom(width, height) {
@@ -161,6 +161,7 @@
       saved = true;
       link.click();
     },
+    leftOut: (count, limit) => input.leftOut(count, limit),
     caughtUp() {
       for (const resolve of caughtUpWaiters.splice(0)) resolve();
     },
