@@ -101,6 +101,9 @@ class Machine : public Processor {
   bool ticks_unobserved() const {
     return waiting_for_ != WaitingFor::kTickCounter && vectors_[kTimerTickVector] == kBiosIret;
   }
+  // In idle(): whether the program waits for a key rather than for the tick counter to
+  // move (as between the frames of an animation).
+  bool waits_for_key() const { return waiting_for_ == WaitingFor::kKey; }
   Keyboard& keyboard() { return keyboard_; }
   const Vga& vga() const { return vga_; }
   uint32_t tick_counter() const { return tick_counter_; }

@@ -7,8 +7,11 @@
 // - SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe or past the file
 //   size limit fails with its error (EPIPE, EFBIG) and is reported as DOS would report it,
 //   instead of killing the process.
+// - a little memory is kept back, so that memory running out later can still be reported
+//   by a std::bad_alloc that the host's main catches.
 // Ends the process with status 71 when /dev/null cannot be opened, since nothing could
-// then keep the console off other files.
+// then keep the console off other files, and with kOutOfMemoryStatus when not even that
+// little memory can be had.
 void begin_host_process();
 
 // The status a host ends with when memory ran out: none of the programs' own statuses

@@ -47,6 +47,12 @@ EM_JS(void, js_left_out, (double left_out, double limit), {
   Module.page.leftOut(left_out, limit);
 });
 
+EM_JS(int, js_holds_motion, (), { return Module.page.holdsMotion() ? 1 : 0; });
+
+EM_JS(void, js_show_text, (const char* text, int size), {
+  Module.page.showText(UTF8ToString(text, size));
+});
+
 EM_JS(void, js_caught_up, (), { Module.page.caughtUp(); });
 
 EM_JS(void, js_end, (int status, const char* output, int size), {
@@ -105,6 +111,14 @@ void offer_file(std::string_view name, std::span<const uint8_t> bytes) {
 
 void report_left_out(size_t left_out, size_t limit) {
   js_left_out(static_cast<double>(left_out), static_cast<double>(limit));
+}
+
+bool page_holds_motion() {
+  return js_holds_motion() != 0;
+}
+
+void show_screen_text(std::string_view lines) {
+  js_show_text(lines.data(), static_cast<int>(lines.size()));
 }
 
 void report_caught_up() {

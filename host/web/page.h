@@ -19,8 +19,9 @@ struct PageEvent {
     kBlur = 3,     // the picture lost the keyboard focus
     kResize = 4,   // the room for the picture changed: width and height in device pixels
     kAdvance = 5,  // virtual clock only: let `ticks` timer ticks pass
-    kText = 6,     // text to type, as a paste is typed: a phone keyboard's, or pasted
-    kTap = 7,      // a touch control's key (`code`): pressed, then released kTapTicks later
+    kMotion = 6,   // the reader held the motion or let it go: the picture is due anew
+    kText = 7,     // text to type, as a paste is typed: a phone keyboard's, or pasted
+    kTap = 8,      // a touch control's key (`code`): pressed, then released kTapTicks later
   };
   Kind kind = Kind::kNone;
   std::string code;  // KeyboardEvent.code: the key's position
@@ -51,6 +52,12 @@ bool page_wants_virtual_clock();
 void show_picture(std::span<const uint8_t> rgba, int width, int height);
 // Sizes the canvas on the page, in device pixels.
 void place_picture(int width, int height);
+
+// Whether the reader holds the motion (host/shared/motion_hold.h).
+bool page_holds_motion();
+// The text of the picture shown: a line "H X Y TEXT" for each line on the screen in
+// reading order, H 1 for a heading and 0 otherwise.
+void show_screen_text(std::string_view lines);
 
 // Offers a file the program wrote as a download.
 void offer_file(std::string_view name, std::span<const uint8_t> bytes);

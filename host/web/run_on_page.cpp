@@ -51,6 +51,7 @@ void run_on_page(const char* name, void (*program)()) {
     StringSink standard_output;
     vpc::MachineConfig config;
     config.current_directory = saved.directory();
+    config.keep_screen_text = true;  // the page gives the screen's text to its readers
     int status = 1;
     std::string failure;
     {

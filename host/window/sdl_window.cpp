@@ -29,6 +29,10 @@
 
 namespace {
 
+bool window_gone() {
+  return display_lost() || window_destroyed();
+}
+
 // The machine's host in a window. All of its work happens in idle(), on the program's
 // stack, whenever the program waits: time passes there, the picture is shown, and the
 // window's events arrive. Between two events or deadlines it sleeps in
@@ -41,18 +45,18 @@ class WindowHost : public vpc::Host {
       : display_(display), events_(events), title_(title), latency_(trace_latency) {}
 
   void idle(vpc::Machine& machine) override {
-    if (display_lost()) return idle_without_display(machine);
+    if (window_gone()) return idle_without_display(machine);
     pass_time(machine);
     refresh(machine);
     if (hand_over_keys(machine)) return;  // keys for the program to read now
     const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
-    if (events_.next(&event, timeout) && !display_lost()) {
+    if (events_.next(&event, timeout) && !window_gone()) {
       handle(event, machine);
-      while (SDL_PollEvent(&event) != 0 && !display_lost()) handle(event, machine);
+      while (SDL_PollEvent(&event) != 0 && !window_gone()) handle(event, machine);
     }
     if (events_.close_signalled()) close(machine);
-    if (display_lost()) close_for_lost_display(machine);
+    if (window_gone()) close_for_gone_window(machine);
     pass_time(machine);
     hand_over_keys(machine);
   }
@@ -112,6 +116,7 @@ class WindowHost : public vpc::Host {
 
   void handle(const SDL_Event& event, vpc::Machine& machine) {
     if (display_.visibility_event(event)) redraw_ = true;
+    note_window_system_event(event);
     switch (event.type) {
       case SDL_QUIT:
         close(machine);
@@ -189,18 +194,21 @@ class WindowHost : public vpc::Host {
                    title_, KeyBacklog::kPasteLimit, left_out);
   }
 
-  // The display went away: the window closes as with its close button, and the program
-  // runs on to its end in real time, with nothing more to show or to read.
-  void close_for_lost_display(vpc::Machine& machine) {
-    if (!lost_display_noted_) {
-      lost_display_noted_ = true;
-      std::fprintf(stderr, "%s: the display was lost; closing the window\n", title_);
+  // The display or the window went away: the window closes as with its close button, and
+  // the program runs on to its end in real time, with nothing more to show or to read.
+  void close_for_gone_window(vpc::Machine& machine) {
+    if (!gone_window_noted_) {
+      gone_window_noted_ = true;
+      std::fprintf(stderr,
+                   display_lost() ? "%s: the display was lost; closing the window\n"
+                                  : "%s: another program destroyed the window; closing it\n",
+                   title_);
     }
     close(machine);
   }
 
   void idle_without_display(vpc::Machine& machine) {
-    close_for_lost_display(machine);
+    close_for_gone_window(machine);
     pass_time(machine);
     vpc::Time deadline = ticks_.next();
     if (const auto repeat = machine.keyboard().next_repeat())
@@ -217,8 +225,9 @@ class WindowHost : public vpc::Host {
     machine.request_close();
     backlog_.clear();  // what was typed before the close is not typed after it
     keys_.release_all(machine.keyboard());
-    // A window on a lost display is gone already; SDL would wait for X to confirm it.
-    if (!display_lost()) display_.hide();
+    // A window on a lost display, or destroyed, is gone already; SDL would wait for X to
+    // confirm that it is hidden.
+    if (!window_gone()) display_.hide();
   }
 
   Display& display_;
@@ -230,7 +239,7 @@ class WindowHost : public vpc::Host {
   KeyBacklog backlog_;
   LatencyTrace latency_;
   bool close_requested_ = false;
-  bool lost_display_noted_ = false;
+  bool gone_window_noted_ = false;
   bool redraw_ = true;
   PresentThrottle throttle_;
 };
@@ -318,15 +327,16 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
       status = machine.run(program);
     } catch (const std::exception& e) {
       // The window goes first (out of full screen), then the message.
-      if (!display_lost()) display->hide();
+      if (!window_gone()) display->hide();
       std::fprintf(stderr, "%s: %s\n", title, e.what());
       status = 1;
     }
   }
-  if (display_lost()) {
+  if (window_gone()) {
     // Nothing to take down on a display that is gone, and SDL's other connections to it
-    // would end the process in Xlib's default handler: the process ends as it is, the
-    // window kept where a leak check still finds it.
+    // would end the process in Xlib's default handler; nor of a window destroyed, whose
+    // destruction SDL would ask for again after putting Xlib's default error handler
+    // back. The process ends as it is, the window kept where a leak check still finds it.
     abandoned_display = display.release();
     return status;
   }

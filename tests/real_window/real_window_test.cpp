@@ -376,7 +376,28 @@ TEST_F(RealWindow, FocusLossReleasesAHeldKey) {
       << "the key went on repeating after the window lost the focus";
 }
 
-TEST_F(RealWindow, ClosingOnApplysClosingScreenSavesTheFile) {
+// The close button, or the window destroyed by another client: each is a close.
+class RealWindowClose : public RealWindow, public testing::WithParamInterface<bool> {
+ protected:
+  void close_window() {
+    if (GetParam()) {
+      window_->destroy();
+    } else {
+      window_->request_close();
+    }
+  }
+};
+
+TEST_P(RealWindowClose, OnTheFormLeavesWithoutAFile) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "", kApplyTicks), "the form"), 0);
+  close_window();
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
+  EXPECT_EQ(program_->standard_output(), "info NOT saved!\r\n");
+}
+
+TEST_P(RealWindowClose, OnApplysClosingScreenSavesTheFile) {
   START_OR_SKIP("apply");
   window_->focus();
   std::string script;
@@ -400,7 +421,7 @@ TEST_F(RealWindow, ClosingOnApplysClosingScreenSavesTheFile) {
   ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
                             "the closing screen"),
             0);
-  window_->request_close();
+  close_window();
   EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
   EXPECT_EQ(program_->standard_output(), "Info saved!\r\n");
 
@@ -411,6 +432,11 @@ TEST_F(RealWindow, ClosingOnApplysClosingScreenSavesTheFile) {
   EXPECT_EQ(directory_.read("zed.APP"), headless_dir.read("zed.APP"));
   EXPECT_FALSE(headless_dir.read("zed.APP").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, RealWindowClose, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "DestroyedByAnotherClient" : "CloseButton";
+                         });
 
 // Full screen and back, with the picture whole each time: by the window manager where one
 // runs, by the window itself where none does.

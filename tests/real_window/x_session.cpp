@@ -340,6 +340,11 @@ void XWindow::request_close() {
   XSync(display_, False);
 }
 
+void XWindow::destroy() {
+  XDestroyWindow(display_, window_);
+  XSync(display_, False);
+}
+
 void press_key(::Display* display, const char* keysym, bool down) {
   const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
   XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);

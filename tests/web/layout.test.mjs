@@ -1,9 +1,11 @@
-// The page's layout on phones and tablets, and the page embedded in another site's frame.
+// The page's layout on phones and tablets, the picture's crisp rows at fractional device
+// pixel ratios, and the page embedded in another site's frame.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { devices } from 'playwright-core';
 
+import { ProgramPage } from './driver.mjs';
 import { browserSession } from './session.mjs';
 import { startServer } from './support.mjs';
 
@@ -85,6 +87,94 @@ test('on every phone and tablet, upright and sideways, the whole picture is in v
   await Promise.all(Array.from({ length: 4 }, async () => {
     while (queue.length) await check(queue.shift());
   }));
+});
+
+// A picture of white lines one pixel wide, every fourth row and column, on black: on the
+// screen each line is a lump of light whose sum is the line's weight in device pixels.
+function stripePicture(width, height) {
+  const rgba = new Uint8ClampedArray(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const v = y % 4 === 0 || x % 4 === 0 ? 255 : 0;
+      rgba.set([v, v, v, 255], (y * width + x) * 4);
+    }
+  }
+  return rgba;
+}
+
+// The light of each line along one axis of a screenshot (PNG bytes), averaged across the
+// other axis, where the crossing lines lift it evenly: one weight per line, in device
+// pixels. Worked out in the page, beside the decoded pixels.
+function lineWeights(page, png, axis) {
+  return page.evaluate(async ([base64, rows]) => {
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const { width, height, data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const [along, across] = rows ? [height, width] : [width, height];
+    const profile = new Float64Array(along);
+    for (let i = 0; i < along; ++i) {
+      let sum = 0;
+      for (let j = 0; j < across; ++j) sum += data[((rows ? i * width + j : j * width + i) * 4) + 1];
+      profile[i] = sum / across;
+    }
+    const floor = Math.min(...profile);
+    const weights = [];
+    let lump = 0;
+    for (const level of profile) {
+      const light = level - floor;
+      if (light > 2) {
+        lump += light;
+      } else if (lump > 0) {
+        weights.push(lump / (255 - floor));
+        lump = 0;
+      }
+    }
+    return weights;
+  }, [png.toString('base64'), axis === 'rows']);
+}
+
+test('a stripe picture has lines of even weight at device pixel ratios 2, 2.625 and 3', async () => {
+  for (const deviceScaleFactor of [2, 2.625, 3]) {
+    const context = await session.browser.newContext({
+      viewport: { width: 390, height: 664 }, deviceScaleFactor, isMobile: true, hasTouch: true,
+    });
+    const info = await ProgramPage.open(context, `${session.server.url}info.html?clock=virtual`);
+    await layoutOf(info.page);
+    // The picture path itself (the program is still on the virtual clock), with 320x400
+    // lines so that both axes are enlarged by a fraction.
+    await info.page.evaluate((rgba) => {
+      const view = new vorkelanShell.PictureView(document.getElementById('screen'));
+      const canvas = document.getElementById('screen');
+      const r = canvas.getBoundingClientRect();
+      view.place(Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio));
+      view.show(new Uint8ClampedArray(rgba), 320, 400);
+    }, Array.from(stripePicture(320, 400)));
+    await info.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const box = await info.page.locator('#screen').boundingBox();
+    // Inside the picture, clear of its edges where a line meets the border.
+    const inset = 8;
+    const shot = await info.page.screenshot({
+      clip: { x: box.x + inset, y: box.y + inset, width: box.width - 2 * inset, height: box.height - 2 * inset },
+    });
+    for (const axis of ['rows', 'columns']) {
+      const weights = (await lineWeights(info.page, shot, axis)).slice(1, -1);  // whole lumps only
+      const expected = (axis === 'rows' ? box.height / 400 : box.width / 320) * deviceScaleFactor;
+      assert.ok(weights.length > 50, `x${deviceScaleFactor} ${axis}: ${weights.length} lines found`);
+      const [least, most] = [Math.min(...weights), Math.max(...weights)];
+      const mean = weights.reduce((a, b) => a + b) / weights.length;
+      // Linear filtering of the whole-number enlargement spreads a line's light over the
+      // device pixels it covers, within a few tenths; a fractional nearest-neighbour stretch
+      // gives each line a whole number of pixels, one more or less than the next.
+      assert.ok(most - least < 0.5 && Math.abs(mean - expected) < 0.05,
+        `x${deviceScaleFactor} ${axis}: line weights from ${least.toFixed(2)} to ${most.toFixed(2)} ` +
+        `device pixels, mean ${mean.toFixed(2)}, ${expected.toFixed(2)} each expected`);
+    }
+    assert.deepEqual(info.errors, []);
+    await context.close();
+  }
 });
 
 // The host page of a frame from another origin: tall enough to scroll.

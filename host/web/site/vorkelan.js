@@ -7,7 +7,7 @@
   const programName = document.body.dataset.program;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  const view = new vorkelanShell.PictureView(canvas);
   const output = document.getElementById('output');
   const again = document.getElementById('again');
   const files = document.getElementById('files');
@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, text: 6, tap: 7 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6, text: 7, tap: 8 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
@@ -25,7 +25,7 @@
   }
 
   // Keys that would scroll the page, move the focus or go back while the program has them.
-  const keptKeys = new Set(['Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'Space',
+  const keptKeys = new Set(['Backspace', 'Enter', 'NumpadEnter', 'Escape', 'Space',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
   const isKeptKey = (code) => keptKeys.has(code) || /^F\d+$/.test(code);
 
@@ -39,6 +39,7 @@
   }
 
   function onKeyDown(e) {
+    if (e.code === 'Tab') return;  // neither program uses it: it moves the focus on
     if (isPasteKey(e)) return;  // the browser's paste, typed by input.js
     if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
@@ -118,9 +119,13 @@
   });
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
+  vorkelanReader.onHoldChange = () => post({ kind: Kind.motion });
+
   const page = {
     virtualClock,
     takeEvent: () => queue.shift(),
+    holdsMotion: () => vorkelanReader.holdsMotion(),
+    showText: (lines) => vorkelanReader.show(lines),
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
       return new Promise((resolve) => {
@@ -137,18 +142,11 @@
       });
     },
     show(rgba, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      view.show(rgba, width, height);
       if (shown === 0) firstFrameAt = performance.now();
       shown += 1;
     },
-    place(width, height) {
-      canvas.style.width = `${width / devicePixelRatio}px`;
-      canvas.style.height = `${height / devicePixelRatio}px`;
-    },
+    place: (width, height) => view.place(width, height),
     offer(name, bytes) {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       const link = document.createElement('a');
@@ -181,10 +179,12 @@
   let firstFrameAt;
   const caughtUpWaiters = [];
 
-  // For tests and the benchmark: the pictures drawn so far and when the first was, and
-  // with ?clock=virtual the clock itself. (The program's end status is on the body.)
+  // For tests and the benchmark: the pictures drawn so far, the last of them and when the
+  // first was, and with ?clock=virtual the clock itself. (The program's end status is on
+  // the body.)
   window.vorkelanPage = {
     shown: () => shown,
+    picture: () => view.picture(),
     firstFrameAt: () => firstFrameAt,
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
       if (!running) {
