@@ -65,7 +65,7 @@ void BM_PlanarPictureToRgb(benchmark::State& state) {
 BENCHMARK(BM_PlanarPictureToRgb)->Unit(benchmark::kMicrosecond);
 
 // One present's scaling, at the window's default size, at 640x480 and in full screen at
-// 1920x1080 (a 1440x1080 area).
+// 1920x1080 (a 1440x1080 area), with plain stores and with streaming ones.
 void BM_ScaleBackdrop(benchmark::State& state) {
   on_machine(state, [](benchmark::State& s, vpc::Machine& machine) {
     begin_program();
@@ -76,7 +76,8 @@ void BM_ScaleBackdrop(benchmark::State& state) {
     for (uint8_t i = 1; i < 128; ++i) picture.palette[i] = {uint8_t(i / 2), 0, 0};
     const int width = static_cast<int>(s.range(0)), height = static_cast<int>(s.range(1));
     std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
-    PictureScaler scaler;
+    PictureScaler scaler(s.range(2) != 0 ? RowWidener::Stores::streaming
+                                         : RowWidener::Stores::plain);
     for (auto _ : s) {
       scaler.draw(picture, width, height, out.data(), width);
       benchmark::DoNotOptimize(out.data());
@@ -84,9 +85,10 @@ void BM_ScaleBackdrop(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ScaleBackdrop)
-    ->Args({960, 720})
-    ->Args({640, 480})
-    ->Args({1440, 1080})
+    ->ArgNames({"w", "h", "streaming"})
+    ->ArgsProduct({{960}, {720}, {0, 1}})
+    ->ArgsProduct({{640}, {480}, {0, 1}})
+    ->ArgsProduct({{1440}, {1080}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,22 +1,37 @@
-// The web page's costs, measured in Debian's headless chromium on this machine:
+// The web page's costs, measured in Debian's headless chromium on this machine, each beside
+// a peer in the same run:
 //   - the size of each program's wasm and JS, plain and gzipped;
-//   - the time from navigation to the first frame drawn, on a loopback server;
-//   - the CPU of all browser processes over 10 s with info showing a page and with apply
-//     waiting on its form (its palette cycling 18.2 times a second), beside peers in the
-//     same run: a blank page (the floor), a page woken by a timer 18.2 times a second
-//     that does nothing (info's peer: it waits for every tick), and a page of a few lines
-//     of plain JS that puts a new 320x400 picture on a canvas of apply's size 18.2 times
-//     a second (apply's peer: what any page showing that picture at that rate costs).
-// Build the site first (./run web, or the emcmake build into build-web/), then:
-//   node bench/web_bench.mjs
+//   - the first frame: from navigation until a screenshot shows the picture (apply's red
+//     noise, info's page), found by the same polling of screenshots for every page, from
+//     a cold cache on a loopback server; and the bytes each page loads meanwhile;
+//   - the CPU of all browser processes over SECONDS, once the page has settled: info
+//     showing a page beside a blank page (the floor), and apply waiting on its form (its
+//     palette cycling 18.2 times a second) beside a page of a few lines of plain JS that
+//     puts a new 320x400 picture on a canvas of apply's size 18.2 times a second, and
+//     beside js-dos (the DOS emulator a user would pick instead) running
+//     bench/dos/cycle.asm, the same work, in an element of the same size.
+// js-dos comes from the npm registry, pinned in bench/web/package-lock.json, and is served
+// from the loopback server with its own emulator files; the browser is refused anything
+// from elsewhere, and the refusals are counted. It draws on a 2D canvas, as the page does.
+//
+// Build the site first (./run web), install the browser tests' modules and the peer's
+// (npm ci in tests/web and in bench/web), then:
+//   node bench/web_bench.mjs [ROUNDS]        (3; SECONDS from VORKELAN_BENCH_SECONDS, 10)
+// Needs nasm for the DOS program.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launchBrowser, siteDir, startServer } from '../tests/web/support.mjs';
+import { launchBrowser, siteDir, sourceDir, startServer } from '../tests/web/support.mjs';
+
+const benchModules = path.join(sourceDir, 'bench/web');
+const { PNG } = createRequire(path.join(benchModules, 'package.json'))('pngjs');
 
 const seconds = Number(process.env.VORKELAN_BENCH_SECONDS ?? 10);
+const rounds = Number(process.argv[2] ?? 3);
 const clockTicks = 100;  // USER_HZ: /proc/PID/stat counts CPU time in these
 
 // The CPU time so far of every process below this one: the browser and its helpers.
@@ -60,7 +75,6 @@ canvas.style.height = size.get('h') + 'px';
 const context = canvas.getContext('2d', { alpha: false });
 const picture = new ImageData(320, 400);
 let shown = 0;
-window.vorkelanPage = { shown: () => shown };
 setInterval(() => {
   const d = picture.data;
   for (let i = 0; i < d.length; i += 4) { d[i] = (i + shown) & 255; d[i + 3] = 255; }
@@ -69,52 +83,121 @@ setInterval(() => {
 }, 65536 / 1193.182);
 </script>`;
 
-// The peer of info showing a page: woken at every tick, with nothing to do.
-const timerPeer = `<!doctype html><meta charset="utf-8"><title>peer</title>
-<link rel="icon" href="data:,"><body style="background:#000">
+// The DOS emulator running the same DOS program, in an element of apply's size, centred on
+// black as apply's page is; its side bar and start button left out, as the page has none.
+const jsdosPeer = `<!doctype html><meta charset="utf-8"><title>js-dos</title>
+<link rel="icon" href="data:,">
+<link rel="stylesheet" href="jsdos/js-dos.css">
+<script src="jsdos/js-dos.js"></script>
+<body style="margin:0;background:#000;display:flex;justify-content:center;align-items:center;height:100vh">
+<div id="dos"></div>
 <script>
-let ticks = 0;
-window.vorkelanPage = { shown: () => 1 };
-setInterval(() => { ticks += 1; }, 65536 / 1193.182);
+const size = new URLSearchParams(location.search);
+const element = document.getElementById('dos');
+element.style.width = size.get('w') + 'px';
+element.style.height = size.get('h') + 'px';
+fetch('cycle.com').then((r) => r.arrayBuffer()).then((program) => {
+  Dos(element, {
+    pathPrefix: 'jsdos/emulators/',
+    initFs: [{ path: 'CYCLE.COM', contents: new Uint8Array(program) }],
+    dosboxConf: '[sdl]\\nautolock=false\\n[cpu]\\ncycles=auto\\n[autoexec]\\nmount c .\\nc:\\nCYCLE.COM\\n',
+    autoStart: true,
+    kiosk: true,
+    noCloud: true,
+    renderBackend: 'canvas',
+    renderAspect: '4/3',
+    volume: 0,
+  });
+});
 </script>`;
 
 const viewport = { width: 1280, height: 960 };
 
-async function cpuShare(server, page, settleMs) {
-  const browser = await launchBrowser();
-  try {
-    const tab = await browser.newPage({ viewport });
-    await tab.goto(page ? server.url + page : 'about:blank');
-    if (page) await tab.waitForFunction(() => window.vorkelanPage?.shown() > 0);
-    await tab.waitForTimeout(settleMs);
-    const before = descendantsCpuSeconds();
-    const shownBefore = page ? await tab.evaluate(() => window.vorkelanPage.shown()) : 0;
-    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    const used = descendantsCpuSeconds() - before;
-    const shown = page ? (await tab.evaluate(() => window.vorkelanPage.shown())) - shownBefore : 0;
-    return { percent: (100 * used) / seconds, framesPerSecond: shown / seconds };
-  } finally {
-    await browser.close();
-  }
+// A folder for the loopback server: the site, the peer's files beside it, the DOS program.
+function serverRoot() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'vorkelan-web-bench-'));
+  for (const name of fs.readdirSync(siteDir)) fs.symlinkSync(path.join(siteDir, name), path.join(root, name));
+  const jsdos = path.join(benchModules, 'node_modules/js-dos/dist');
+  if (!fs.existsSync(path.join(jsdos, 'js-dos.js')))
+    throw new Error(`no ${jsdos}/js-dos.js: run npm ci in bench/web first`);
+  fs.symlinkSync(jsdos, path.join(root, 'jsdos'));
+  execFileSync('nasm', ['-f', 'bin', '-o', path.join(root, 'cycle.com'),
+                        path.join(sourceDir, 'bench/dos/cycle.asm')]);
+  return root;
 }
 
-async function firstFrameMs(server, page, runs) {
-  const browser = await launchBrowser();
-  const times = [];
-  try {
-    for (let i = 0; i < runs; ++i) {
-      const context = await browser.newContext();  // a cold cache each time
-      const tab = await context.newPage();
-      await tab.goto(server.url + page);
-      await tab.waitForFunction(() => window.vorkelanPage?.firstFrameAt() !== undefined);
-      times.push(await tab.evaluate(() => window.vorkelanPage.firstFrameAt()));
-      await context.close();
+// What a page may load: the loopback server alone; the rest is refused and counted.
+let refused = 0;
+async function loopbackOnly(context, server) {
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(server.url) || url.startsWith('data:') || url.startsWith('blob:')) return route.continue();
+    refused += 1;
+    return route.abort();
+  });
+}
+
+// Whether a screenshot (PNG) shows the picture: of a grid of samples, at least 1/64 red
+// only (the noise; text and grey bars are not) or, for `any`, anything but black.
+function showsPicture(png, content) {
+  const image = PNG.sync.read(png);
+  let hits = 0;
+  let samples = 0;
+  for (let y = 0; y < image.height; y += 8) {
+    for (let x = 0; x < image.width; x += 8) {
+      const i = 4 * (y * image.width + x);
+      const [r, g, b] = [image.data[i], image.data[i + 1], image.data[i + 2]];
+      hits += content === 'red' ? (r >= 8 && g === 0 && b === 0) : (r | g | b) !== 0;
+      samples += 1;
     }
+  }
+  return hits > 0 && hits * 64 >= samples;
+}
+
+// Navigation to the first screenshot showing the picture, from a cold cache, and the bytes
+// of the files served meanwhile.
+async function firstFrame(browser, server, root, page, content) {
+  const context = await browser.newContext({ viewport });
+  await loopbackOnly(context, server);
+  const tab = await context.newPage();
+  server.served.clear();
+  const start = performance.now();
+  await tab.goto(server.url + page, { waitUntil: 'commit' });
+  let ms = -1;
+  while (performance.now() - start < 30000) {
+    if (showsPicture(await tab.screenshot({ type: 'png' }), content)) {
+      ms = performance.now() - start;
+      break;
+    }
+  }
+  let bytes = 0;
+  for (const name of server.served) bytes += fs.statSync(path.join(root, name)).size;
+  await context.close();
+  if (ms < 0) throw new Error(`${page}: no picture within 30 s`);
+  return { ms, bytes };
+}
+
+// The CPU of the browser over the span, after the page has shown its picture and settled.
+async function cpuShare(server, page, content, settleMs) {
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext({ viewport });
+    await loopbackOnly(context, server);
+    const tab = await context.newPage();
+    await tab.goto(page ? server.url + page : 'about:blank');
+    if (page) {
+      const start = performance.now();
+      while (!showsPicture(await tab.screenshot({ type: 'png' }), content)) {
+        if (performance.now() - start > 30000) throw new Error(`${page}: no picture within 30 s`);
+      }
+    }
+    await tab.waitForTimeout(settleMs);
+    const before = descendantsCpuSeconds();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    return (100 * (descendantsCpuSeconds() - before)) / seconds;
   } finally {
     await browser.close();
   }
-  times.sort((a, b) => a - b);
-  return { median: times[Math.floor(times.length / 2)], min: times[0], max: times.at(-1) };
 }
 
 async function canvasCssSize(server) {
@@ -148,33 +231,56 @@ function sizes(program) {
   return row;
 }
 
-const server = await startServer(siteDir, { 'canvas-peer.html': canvasPeer, 'timer-peer.html': timerPeer });
+const range = (values) => `${Math.min(...values).toFixed(2)}-${Math.max(...values).toFixed(2)}`;
+
+const root = serverRoot();
+const server = await startServer(root, { 'canvas-peer.html': canvasPeer, 'jsdos-peer.html': jsdosPeer });
 try {
   console.log(`site: ${siteDir}`);
   console.log(`machine: ${os.cpus().length} x ${os.cpus()[0].model}`);
   for (const program of ['apply', 'info']) console.log(`size ${program}:`, sizes(program));
-  for (const program of ['apply', 'info']) {
-    const t = await firstFrameMs(server, `${program}.html`, 5);
-    console.log(`first frame ${program}: median ${t.median.toFixed(0)} ms ` +
-                `(min ${t.min.toFixed(0)}, max ${t.max.toFixed(0)}) from navigation, 5 cold loads`);
+  const box = await canvasCssSize(server);
+  const sized = `?w=${box.width}&h=${box.height}`;
+  const ratios = { first: [], transfer: [], jsdos: [], canvas: [], info: [] };
+  for (let round = 1; round <= rounds; ++round) {
+    const browser = await launchBrowser();
+    let apply;
+    let info;
+    let jsdos;
+    try {
+      apply = await firstFrame(browser, server, root, 'apply.html', 'red');
+      info = await firstFrame(browser, server, root, 'info.html', 'any');
+      jsdos = await firstFrame(browser, server, root, `jsdos-peer.html${sized}`, 'red');
+    } finally {
+      await browser.close();
+    }
+    const cpu = {
+      blank: await cpuShare(server, null, null, 1000),
+      // info's first page has faded in within a few seconds; apply cycles from the start.
+      info: await cpuShare(server, 'info.html', 'any', 4000),
+      apply: await cpuShare(server, 'apply.html', 'red', 1000),
+      canvas: await cpuShare(server, `canvas-peer.html${sized}`, 'red', 1000),
+      jsdos: await cpuShare(server, `jsdos-peer.html${sized}`, 'red', 1000),
+    };
+    console.log(`round ${round}: first frame apply ${apply.ms.toFixed(0)} ms (${apply.bytes} B), ` +
+                `info ${info.ms.toFixed(0)} ms (${info.bytes} B), js-dos ${jsdos.ms.toFixed(0)} ms (${jsdos.bytes} B)`);
+    console.log(`round ${round}: CPU over ${seconds} s, % of a core: blank ${cpu.blank.toFixed(2)}, ` +
+                `info ${cpu.info.toFixed(2)}, apply ${cpu.apply.toFixed(2)}, canvas peer ${cpu.canvas.toFixed(2)}, ` +
+                `js-dos ${cpu.jsdos.toFixed(2)}`);
+    ratios.first.push(apply.ms / jsdos.ms);
+    ratios.transfer.push(apply.bytes / jsdos.bytes);
+    ratios.jsdos.push(cpu.apply / cpu.jsdos);
+    ratios.canvas.push(cpu.apply / cpu.canvas);
+    ratios.info.push(cpu.info / cpu.blank);
   }
-  const blank = await cpuShare(server, null, 1000);
-  console.log(`CPU, blank page: ${blank.percent.toFixed(2)}% of a core over ${seconds} s`);
-  // info's first page has faded in within a few seconds; apply cycles from the start.
-  const info = await cpuShare(server, 'info.html', 4000);
-  console.log(`CPU, info showing page 1: ${info.percent.toFixed(2)}% of a core ` +
-              `(${info.framesPerSecond.toFixed(1)} pictures drawn a second)`);
-  const timer = await cpuShare(server, 'timer-peer.html', 1000);
-  console.log(`CPU, timer peer woken 18.2 times a second: ${timer.percent.toFixed(2)}% of a core; ` +
-              `info / peer = ${(info.percent / timer.percent).toFixed(2)}`);
-  const apply = await cpuShare(server, 'apply.html', 1000);
-  console.log(`CPU, apply waiting on its form: ${apply.percent.toFixed(2)}% of a core ` +
-              `(${apply.framesPerSecond.toFixed(1)} pictures drawn a second)`);
-  const applyCanvas = await canvasCssSize(server);
-  const peer = await cpuShare(server, `canvas-peer.html?w=${applyCanvas.width}&h=${applyCanvas.height}`, 1000);
-  console.log(`CPU, plain-JS peer, the same canvas and rate: ${peer.percent.toFixed(2)}% of a core ` +
-              `(${peer.framesPerSecond.toFixed(1)} pictures drawn a second); ` +
-              `apply / peer = ${(apply.percent / peer.percent).toFixed(2)}`);
+  console.log(`ranges over ${rounds} rounds:`);
+  console.log(`  apply page / js-dos, CPU:         ${range(ratios.jsdos)}`);
+  console.log(`  apply page / canvas peer, CPU:    ${range(ratios.canvas)}`);
+  console.log(`  info page / blank page, CPU:      ${range(ratios.info)}`);
+  console.log(`  apply / js-dos, first frame:      ${range(ratios.first)}`);
+  console.log(`  apply / js-dos, bytes loaded:     ${range(ratios.transfer)}`);
+  console.log(`requests refused (not the loopback server): ${refused}`);
 } finally {
   await server.close();
+  fs.rmSync(root, { recursive: true, force: true });
 }

@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
-# What the window programs cost, beside DOSBox doing the same work: each program alone on a
-# fresh Xvfb (1920x1080, 24 bits, started with -noreset: without it DOSBox's second X
-# connection is often refused), measured by bench/window/measure_window.cpp:
+# What the window programs cost, beside two peers doing the same work: the floor (a bare
+# SDL window presenting an unchanged picture of the same size 18.2 times a second, built
+# here from bench/window/floor_window.cpp) and DOSBox running bench/dos/cycle.asm. Each
+# program runs alone on a fresh Xvfb (1920x1080, 24 bits, started with -noreset: without
+# it DOSBox's second X connection is often refused) and is measured by
+# bench/window/measure_window.cpp:
 #
-#   first_any_ms    exec to the first screen grab with anything but black
-#   first_frame_ms  exec to the first grab showing the program's picture (apply's and the
-#                   DOS program's red noise; info's page)
-#   cpu_percent     utime + stime of the process over the run, start-up included
-#   steady_percent  the same from 2 s on
-#   rss_mb          resident memory at the end
-#   server_percent  the X server's own share over the run (receiving the frames)
+#   first_frame_ms  exec to the first screen grab showing the program's picture (the red
+#                   noise of apply, the floor and the DOS program; info's page), found by
+#                   the same polling for every program; the grabs stop there
+#   cpu_percent     utime + stime of the program over SECONDS, once SETTLE seconds have
+#                   passed since its first frame: the steady state, start-up left out
+#   server_percent  the X server's share over the same span (receiving the frames)
+#   total_percent   the two together: what a user pays
+#   rss_mb, pss_mb  resident memory and its proportional share at the end
 #
-# DOSBox runs bench/dos/cycle.asm (mode 13h noise, palette entries 1..127 rotated at each
-# timer tick, waiting on a key), assembled with nasm, at its default cycles, with sound off
-# and scaled to a 960x720 window (normal3x and aspect correction), the window size apply
-# and info open with. The programs run one after another, ROUNDS times; the figures are
-# for this machine only and each ratio is within one round.
+# In a window the programs run at their 960x720; "full" is full screen at 1920x1080: the
+# window programs and the floor are given the whole screen as full screen does where no
+# window manager runs, DOSBox runs with fullscreen=true at the desktop's resolution. DOSBox
+# runs at its default cycles, with sound off, scaled with normal3x and aspect correction
+# (the 960x720 of apply), and output=surface as the others draw on the processor.
 #
-#   bench/window_bench.sh [SECONDS [ROUNDS]]   (10 s, 3 rounds; the build in build/ or $BUILD)
+# The programs run one after another, ROUNDS times. Each ratio is taken within one round;
+# the summary gives each ratio's range over the rounds. The figures are for this machine.
 #
-# Needs the Debian packages xvfb dosbox nasm g++ libx11-dev libxext-dev.
+#   bench/window_bench.sh [SECONDS [ROUNDS [SETTLE]]]   (10 s, 3 rounds, 3 s settle; the
+#                                                        build in build/ or $BUILD)
+#
+# Needs the Debian packages xvfb dosbox nasm g++ libsdl2-dev libx11-dev libxext-dev.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build}
 seconds=${1:-10}
 rounds=${2:-3}
+settle=${3:-3}
 work=$(mktemp -d)
 xvfb_pid=
 
@@ -37,14 +46,20 @@ trap cleanup EXIT
 for binary in "$build/bin/apply" "$build/bin/info"; do
   [ -x "$binary" ] || { echo "window_bench: no $binary; build first (./run apply)" >&2; exit 1; }
 done
-for tool in Xvfb dosbox nasm g++; do
+for tool in Xvfb dosbox nasm g++ pkg-config; do
   command -v "$tool" >/dev/null || { echo "window_bench: $tool is missing" >&2; exit 1; }
 done
 
 g++ -std=c++20 -O2 -o "$work/measure_window" "$root/bench/window/measure_window.cpp" -lXext -lX11
+# shellcheck disable=SC2046 # the flags are words
+g++ -std=c++20 -O2 -o "$work/floor_window" "$root/bench/window/floor_window.cpp" \
+  $(pkg-config --cflags --libs sdl2)
 nasm -f bin -o "$work/cycle.com" "$root/bench/dos/cycle.asm"
-cat >"$work/dosbox.conf" <<'EOF'
+dosbox_conf() {
+  cat <<EOF
 [sdl]
+fullscreen=$1
+fullresolution=desktop
 output=surface
 [render]
 scaler=normal3x
@@ -57,10 +72,10 @@ pcspeaker=false
 mpu401=none
 mididevice=none
 EOF
+}
+dosbox_conf false >"$work/dosbox-window.conf"
+dosbox_conf true >"$work/dosbox-full.conf"
 mkdir -p "$work/home"
-
-# utime + stime of a process in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # measure LABEL MEASURE_WINDOW_OPTIONS... -- PROGRAM ARGS...: one line of figures.
 measure() {
@@ -77,42 +92,66 @@ measure() {
     sleep 0.05
   done
   [ -n "$display" ] || { echo "window_bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  local before after ticks figures
-  before=$(cpu_ticks "$xvfb_pid")
-  ticks=$(getconf CLK_TCK)
+  local figures
   figures=$(cd "$work" && HOME="$work/home" DISPLAY=":$display" SDL_AUDIODRIVER=dummy \
-    "$work/measure_window" --seconds "$seconds" "$@" 2>/dev/null)
-  after=$(cpu_ticks "$xvfb_pid")
+    "$work/measure_window" --seconds "$seconds" --settle "$settle" --server "$xvfb_pid" "$@")
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  printf '%-22s %s server_percent=%s\n' "$label" "$figures" \
-    "$(awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')"
+  printf '%-18s %s\n' "$label" "$figures"
 }
 
+# The ratios of one round's lines ("ratio NAME FIGURE VALUE"), for the summary.
+ratios() {
+  awk '
+    { for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[$1, kv[1]] = kv[2] } }
+    END {
+      n = split("apply/floor apply/dosbox info/floor info/dosbox " \
+                "apply-full/floor-full apply-full/dosbox-full", pairs, " ")
+      m = split("cpu_percent server_percent total_percent first_frame_ms pss_mb rss_mb", f, " ")
+      for (i = 1; i <= n; ++i) {
+        split(pairs[i], ab, "/")
+        for (j = 1; j <= m; ++j)
+          if (v[ab[2], f[j]] > 0) printf "ratio %s %s %.3f\n", pairs[i], f[j], v[ab[1], f[j]] / v[ab[2], f[j]]
+      }
+    }' "$1"
+}
+
+all="$work/ratios"
+: >"$all"
 for round in $(seq "$rounds"); do
   echo "round $round of $rounds"
   results="$work/results"
   {
-    measure dosbox --content red -- dosbox -conf "$work/dosbox.conf" "$work/cycle.com"
+    measure floor --content red -- "$work/floor_window"
     measure apply --content red -- "$build/bin/apply"
-    measure apply-1920x1080 --content red --resize 1920x1080 -- "$build/bin/apply"
     measure info --content any -- "$build/bin/info"
+    measure dosbox --content red -- dosbox -conf "$work/dosbox-window.conf" "$work/cycle.com"
+    measure floor-full --content red --resize 1920x1080 -- "$work/floor_window"
+    measure apply-full --content red --resize 1920x1080 -- "$build/bin/apply"
+    measure dosbox-full --content red -- dosbox -conf "$work/dosbox-full.conf" "$work/cycle.com"
   } | tee "$results"
-
-  # The ratios against DOSBox, from the lines above.
-  awk '
-    { label = $1; for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[label, kv[1]] = kv[2] } }
-    END {
-      n = split("apply apply-1920x1080 info", names, " ")
-      for (i = 1; i <= n; ++i) {
-        p = names[i]
-        printf "  %-20s of dosbox: cpu %.3f, steady %.3f, rss %.3f, first frame %.2f of its first anything, %.3f of its first picture\n", \
-          p, v[p, "cpu_percent"] / v["dosbox", "cpu_percent"], \
-          v[p, "steady_percent"] / v["dosbox", "steady_percent"], \
-          v[p, "rss_mb"] / v["dosbox", "rss_mb"], \
-          v[p, "first_frame_ms"] / v["dosbox", "first_any_ms"], \
-          v[p, "first_frame_ms"] / v["dosbox", "first_frame_ms"]
-      }
-    }' "$results"
+  ratios "$results" | tee -a "$all" | awk '
+    $3 == "cpu_percent" { line[$2] = sprintf("  %-24s process %s", $2, $4) }
+    $3 == "server_percent" { line[$2] = line[$2] ", X server " $4 }
+    $3 == "total_percent" { line[$2] = line[$2] ", both " $4 }
+    $3 == "first_frame_ms" { line[$2] = line[$2] ", first frame " $4 }
+    $3 == "pss_mb" { line[$2] = line[$2] ", pss " $4 }
+    $3 == "rss_mb" { print line[$2] ", rss " $4 }'
 done
+
+echo "ranges over $rounds rounds (the lowest and highest of each round's ratio)"
+awk '
+  { key = $2 SUBSEP $3; if (!(key in lo)) { lo[key] = hi[key] = $4; if (!($2 in seen)) { seen[$2]; order[++n] = $2 } }
+    if ($4 < lo[key]) lo[key] = $4; if ($4 > hi[key]) hi[key] = $4 }
+  END {
+    m = split("cpu_percent server_percent total_percent first_frame_ms pss_mb rss_mb", f, " ")
+    split("process,X server,both,first frame,pss,rss", title, ",")
+    for (i = 1; i <= n; ++i) {
+      line = sprintf("  %-24s", order[i])
+      for (j = 1; j <= m; ++j)
+        if ((order[i], f[j]) in lo)
+          line = line sprintf(" %s %.2f-%.2f,", title[j], lo[order[i], f[j]], hi[order[i], f[j]])
+      print substr(line, 1, length(line) - 1)
+    }
+  }' "$all"

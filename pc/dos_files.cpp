@@ -63,7 +63,10 @@ DosResult DosFiles::create(std::string_view name) {
   const std::filesystem::path path = directory_ / std::string(name);
   int fd = host_.create_new(path);
   if (fd == -EEXIST) fd = open_for_create(path);
-  if (fd < 0) return dos_failure_from_errno(-fd);
+  if (fd < 0) {
+    if (report_refusal_) report_refusal_(path, -fd);
+    return dos_failure_from_errno(-fd);
+  }
   host_fd_[handle] = fd;
   return DosResult{true, handle, 0, false};
 }

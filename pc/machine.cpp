@@ -29,6 +29,7 @@ Machine::Machine(const MachineConfig& config, Host& host, OutputSink& standard_o
       files_(config.current_directory, standard_output,
              config.file_system != nullptr ? *config.file_system : posix_file_system()),
       memory_(config.free_memory) {
+  files_.on_create_refused(config.on_create_refused);
   if (!config.blank_font)
     std::copy(assets::rom_font_8x8, assets::rom_font_8x8 + sizeof(assets::rom_font_8x8),
               rom_.begin() + kRomFontOffset);

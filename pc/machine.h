@@ -57,6 +57,10 @@ struct MachineConfig {
   // The host's file calls behind DOS's files; the real ones when null. A test's double
   // makes them fail.
   HostFileSystem* file_system = nullptr;
+  // Told of each file that DOS could not create, by its host path and the host's error
+  // (an errno), before the program hears of it: a host whose user sees no console can say
+  // where and why beside what the program says.
+  std::function<void(const std::filesystem::path&, int error)> on_create_refused = nullptr;
   // Keep the text runs the programs report (screen_text()); otherwise the port that
   // carries them is ignored.
   bool keep_screen_text = false;

@@ -159,4 +159,30 @@ TEST(PictureScaler, APaletteChangeAloneIsDrawnAfresh) {
   EXPECT_EQ(out[0], expected[0]);
 }
 
+TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
+  // Streaming stores need 16-byte boundaries: origins 0 to 3 pixels past one, and widths
+  // that end anywhere in a block, go through the head, the body and the tail.
+  struct Case {
+    int picture_width, picture_height, width, height;
+  };
+  const std::vector<Case> cases = {
+      {320, 400, 960, 720}, {320, 400, 1440, 1080}, {320, 200, 1001, 751},
+      {7, 5, 29, 23},       {3, 2, 1000, 3},        {320, 400, 3, 2},
+  };
+  uint32_t seed = 11;
+  for (const Case& c : cases) {
+    const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
+    for (size_t origin = 0; origin < 4; ++origin) {
+      const int pitch = c.width + 5;
+      const size_t size = static_cast<size_t>(pitch) * static_cast<size_t>(c.height) + 8;
+      std::vector<uint32_t> plain(size, 0xDEADBEEF), streamed(size, 0xDEADBEEF);
+      PictureScaler(RowWidener::Stores::plain)
+          .draw(picture, c.width, c.height, plain.data() + origin, pitch);
+      PictureScaler(RowWidener::Stores::streaming)
+          .draw(picture, c.width, c.height, streamed.data() + origin, pitch);
+      EXPECT_EQ(plain, streamed) << c.width << "x" << c.height << " at " << origin;
+    }
+  }
+}
+
 }  // namespace

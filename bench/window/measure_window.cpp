@@ -1,18 +1,21 @@
 // Starts a window program on the X display in DISPLAY and measures it the way a user
-// meets it: how long from exec until its first picture is on the screen, how much of a
-// processor it takes over the first seconds, and its resident memory then.
+// meets it: how long from exec until its first picture is on the screen, then, once it
+// has settled, how much of a processor it and the X server take, and its memory.
 //
-//   measure_window [--content red|any] [--seconds N] [--resize WxH] -- PROGRAM ARGS...
+//   measure_window [--content red|any] [--settle S] [--seconds N] [--resize WxH]
+//                  [--server PID] -- PROGRAM ARGS...
 //
 // The screen (the whole root window) is grabbed every 2 ms until it shows enough pixels
 // of the content asked for: `red` (red only, as the noise backdrops are; a console's grey
-// text is not) or `any` (anything but black); the first grab with anything but black is
-// reported as well. With --resize the program's window is moved to 0,0 and given that
-// size once its picture shows, as full screen does where no window manager runs.
+// text is not) or `any` (anything but black). Grabbing stops there, so that the X server's
+// work on the grabs falls before the span measured, for every program alike. With
+// --resize the program's window is then moved to 0,0 and given that size, as full screen
+// does where no window manager runs. After --settle seconds (3) the CPU time of the
+// program and of the X server (--server, its process id) is taken over --seconds (10).
 //
-// Prints one line of figures: first_any_ms, first_frame_ms (the content asked for),
-// cpu_percent (utime + stime over the whole run, start-up included), steady_percent (the
-// same from 2 s on) and rss_mb at the end.
+// Prints one line: first_frame_ms, cpu_percent (utime + stime of the program over the
+// span), server_percent (the same of the X server; -1 without --server), total_percent
+// (their sum), rss_mb and pss_mb (its proportional share of memory) at the end.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +28,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,12 +61,21 @@ double cpu_seconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long resident_kb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A field of /proc/PID/status or /proc/PID/smaps_rollup, in kB, or -1.
+long memory_kb(pid_t pid, const char* file, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
   return -1;
+}
+
+void sleep_seconds(double seconds) {
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(seconds);
+  t.tv_nsec = static_cast<long>((seconds - static_cast<double>(t.tv_sec)) * 1e9);
+  while (nanosleep(&t, &t) != 0) {
+  }
 }
 
 // Whether the grab shows enough of the content: of a grid of samples, at least 1/64.
@@ -107,8 +120,8 @@ Window window_of(::Display* display, pid_t pid) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: measure_window [--content red|any] [--seconds N] [--resize WxH] -- "
-               "PROGRAM ARGS...\n");
+               "usage: measure_window [--content red|any] [--settle S] [--seconds N] "
+               "[--resize WxH] [--server PID] -- PROGRAM ARGS...\n");
   return 2;
 }
 
@@ -116,7 +129,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   bool red_only = true;
-  double seconds = 10;
+  double seconds = 10, settle = 3;
+  pid_t server = 0;
   int resize_width = 0, resize_height = 0;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -127,6 +141,10 @@ int main(int argc, char** argv) {
       red_only = value == "red";
     } else if (option == "--seconds") {
       seconds = std::stod(value);
+    } else if (option == "--settle") {
+      settle = std::stod(value);
+    } else if (option == "--server") {
+      server = static_cast<pid_t>(std::stol(value));
     } else if (option == "--resize") {
       if (std::sscanf(value.c_str(), "%dx%d", &resize_width, &resize_height) != 2) return usage();
     } else {
@@ -164,48 +182,73 @@ int main(int argc, char** argv) {
     std::perror("measure_window: exec");
     _exit(127);
   }
-  double first_frame = -1, first_any = -1, steady_from = -1, cpu_at_steady = 0;
-  constexpr double kSteadyAfter = 2;
-  while (now_seconds() - start < seconds) {
-    if (steady_from < 0 && now_seconds() - start >= kSteadyAfter) {
-      steady_from = now_seconds();
-      cpu_at_steady = cpu_seconds(pid);
-    }
-    if (first_frame < 0) {
-      XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes);
-      if (first_any < 0 && shows_content(image, false)) first_any = now_seconds() - start;
-      if (shows_content(image, red_only)) {
-        first_frame = now_seconds() - start;
-        if (resize_width > 0) {
-          const Window window = window_of(display, pid);
-          if (window != None)
-            XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(resize_width),
-                              static_cast<unsigned>(resize_height));
-          XSync(display, False);
-        }
-        continue;
-      }
-      usleep(2000);
+  // The first frame: polled until it shows, or given up after a while.
+  constexpr double kLongestStart = 30;
+  double first_frame = -1;
+  const auto ended = [&] { return waitpid(pid, nullptr, WNOHANG) == pid; };
+  while (first_frame < 0 && now_seconds() - start < kLongestStart && !ended()) {
+    XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes);
+    if (shows_content(image, red_only)) {
+      first_frame = now_seconds() - start;
     } else {
-      usleep(20000);
-    }
-    if (waitpid(pid, nullptr, WNOHANG) == pid) {
-      std::fprintf(stderr, "measure_window: %s ended early\n", command[0]);
-      return 1;
+      usleep(2000);
     }
   }
-  const double cpu = cpu_seconds(pid);
-  const double end = now_seconds();
-  const long rss = resident_kb(pid);
+  if (first_frame < 0) {
+    std::fprintf(stderr, "measure_window: no picture from %s\n", command[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return 1;
+  }
+  // A program may still be placing its window when its first frame shows: the size is
+  // asked for again until it holds.
+  const Window window = resize_width > 0 ? window_of(display, pid) : None;
+  const auto resized = [&] {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.width == resize_width && attributes.height == resize_height &&
+           attributes.x == 0 && attributes.y == 0;
+  };
+  if (resize_width > 0) {
+    for (int tries = 0; window != None && !resized() && tries < 20; ++tries) {
+      XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(resize_width),
+                        static_cast<unsigned>(resize_height));
+      XSync(display, False);
+      usleep(100000);
+    }
+  }
+  sleep_seconds(settle);
+  if (resize_width > 0 && (window == None || !resized())) {
+    std::fprintf(stderr, "measure_window: %s's window was not resized\n", command[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return 1;
+  }
+  const double program_before = cpu_seconds(pid);
+  const double server_before = server > 0 ? cpu_seconds(server) : 0;
+  const double from = now_seconds();
+  sleep_seconds(seconds);
+  const double program_cpu = cpu_seconds(pid) - program_before;
+  const double server_cpu = server > 0 ? cpu_seconds(server) - server_before : 0;
+  const double span = now_seconds() - from;
+  const long rss = memory_kb(pid, "status", "VmRSS:");
+  const long pss = memory_kb(pid, "smaps_rollup", "Pss:");
+  if (ended()) {
+    std::fprintf(stderr, "measure_window: %s ended early\n", command[0]);
+    return 1;
+  }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
+  const double program_percent = 100 * program_cpu / span;
+  const double server_percent = server > 0 ? 100 * server_cpu / span : -1;
   std::printf(
-      "first_any_ms=%.0f first_frame_ms=%.0f cpu_percent=%.2f steady_percent=%.2f rss_mb=%.1f\n",
-      first_any * 1000, first_frame * 1000, 100 * cpu / (end - start),
-      steady_from < 0 ? -1.0 : 100 * (cpu - cpu_at_steady) / (end - steady_from),
-      static_cast<double>(rss) / 1024);
+      "first_frame_ms=%.0f cpu_percent=%.2f server_percent=%.2f total_percent=%.2f "
+      "rss_mb=%.1f pss_mb=%.1f\n",
+      first_frame * 1000, program_percent, server_percent,
+      program_percent + std::max(server_percent, 0.0), static_cast<double>(rss) / 1024,
+      static_cast<double>(pss) / 1024);
   XShmDetach(display, &segment);
   shmdt(segment.shmaddr);
   XCloseDisplay(display);
-  return first_frame < 0 ? 1 : 0;
+  return 0;
 }

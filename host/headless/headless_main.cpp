@@ -209,7 +209,7 @@ int run(Command& command) {
 // Memory running out anywhere ends the run with a status of its own; what was being
 // written is removed as the stack unwinds (an unfinished recording removes its file).
 int main(int argc, char** argv) {
-  begin_host_process();
+  begin_host_process("headless");
   try {
     std::variant<Command, int> parsed = parse_arguments(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;

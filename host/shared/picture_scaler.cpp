@@ -91,7 +91,6 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   const std::vector<Sample> rows_512 = axis_samples(picture_height, height, 512);
   row_weights_.clear();
   row_weights_512_.clear();
-  single_rows_.assign(static_cast<size_t>(picture_height), -1);
   for (size_t y = 0; y < rows_.size(); ++y) {
     // The same texel at both resolutions, but a weight near 0 or 1 may round differently:
     // the weight in 256ths then says first alone (0) or second alone (256).
@@ -99,119 +98,82 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
     const Sample& coarse = rows_256[y];
     row_weights_.push_back(coarse.first == s.first ? coarse.weight : uint16_t{256});
     row_weights_512_.push_back(rows_512[y].first == s.first ? rows_512[y].weight : uint16_t{512});
-    if (s.weight == 0 && single_rows_[s.first] < 0) single_rows_[s.first] = static_cast<int>(y);
   }
+  // Along a row: a narrow pixel for each blended column, and one for each run of columns
+  // showing one picture column alone.
   column_runs_.clear();
   column_blends_.clear();
   const std::vector<Sample> columns = axis_samples(picture_width, width, kOne);
+  std::vector<uint16_t> narrow_of_output(columns.size());
+  size_t next = 0;
   for (size_t x = 0; x < columns.size(); ++x) {
     const Sample& c = columns[x];
-    if (c.weight != 0) column_blends_.push_back({static_cast<uint16_t>(x), c});
-    if (!column_runs_.empty() && column_runs_.back().source == c.first) {
-      ++column_runs_.back().count;
-    } else {
-      column_runs_.push_back({c.first, 1});
+    if (c.weight != 0) {
+      column_blends_.push_back({static_cast<uint16_t>(next++), c});
+    } else if (x == 0 || columns[x - 1].weight != 0 || columns[x - 1].first != c.first) {
+      column_runs_.push_back({static_cast<uint16_t>(next++), c.first});
     }
+    narrow_of_output[x] = static_cast<uint16_t>(next - 1);
   }
-  blend_sixteenths_.resize(kSixteenthsRows * column_blends_.size());
-  scratch_first_.resize(static_cast<size_t>(width));
-  scratch_second_.resize(static_cast<size_t>(width));
+  narrow_width_ = next;
+  widener_.plan(narrow_of_output);
+  slot_width_ = narrow_width_ + RowWidener::kRoom;
+  slot_pixels_.assign(kRowSlots * slot_width_, 0);
+  slot_sixteenths_.assign(kRowSlots * column_blends_.size(), 0);
+  blended_.assign(slot_width_, 0);
 }
-
-namespace {
-
-// Each run stores blocks of four copies, the last of which the next run partly
-// overwrites: a vector store for every four pixels instead of a loop per pixel. Near the
-// row's end only what belongs.
-template <typename Run>
-void fill_runs(const std::vector<Run>& runs, const uint8_t* indices,
-               const std::array<uint32_t, 256>& lookup, uint32_t* row, size_t width) {
-  constexpr size_t kBlock = 4;
-  size_t x = 0;
-  size_t i = 0;
-  for (; i < runs.size() && x + runs[i].count + kBlock <= width; ++i) {
-    const uint32_t pixel = lookup[indices[runs[i].source]];
-    for (size_t k = 0; k < runs[i].count; k += kBlock)
-      for (size_t j = 0; j < kBlock; ++j) row[x + k + j] = pixel;
-    x += runs[i].count;
-  }
-  for (; i < runs.size(); ++i) {
-    const uint32_t pixel = lookup[indices[runs[i].source]];
-    for (const size_t end = x + runs[i].count; x < end; ++x) row[x] = pixel;
-  }
-}
-
-}  // namespace
 
 uint64_t PictureScaler::blend_column(const uint8_t* indices, const Sample& s) const {
   return spread_lookup_[indices[s.first]] * (kOne - s.weight) +
          spread_lookup_[indices[s.second]] * s.weight;
 }
 
-void PictureScaler::draw_single_row(const vpc::Picture& picture, uint16_t source,
-                                    uint32_t* row) const {
-  const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
-  const size_t width = static_cast<size_t>(width_);
-  fill_runs(column_runs_, indices, lookup_, row, width);
+const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t source) {
+  const size_t slot = slot_of(source);
+  uint32_t* row = slot_pixels_.data() + slot * slot_width_;
+  if (slot_rows_[slot] == source) return row;
+  slot_rows_[slot] = source;
+  const size_t picture_width = static_cast<size_t>(picture_width_);
+  const uint8_t* indices = picture.indices.data() + source * picture_width;
+  // The next picture row is asked for from memory now, to be there when it is made: the
+  // picture is read once a frame, and between frames it leaves the cache.
+  if (source + 1 < picture_height_)
+    for (size_t i = 0; i < picture_width; i += 64) __builtin_prefetch(indices + picture_width + i);
+  for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
   // The blended columns, and the same in 16ths for the rows that blend this row again.
-  uint64_t* sixteenths = sixteenths_slot(source);
+  uint64_t* sixteenths = slot_sixteenths_.data() + slot * column_blends_.size();
   for (const ColumnBlend& blend : column_blends_) {
     const uint64_t v = blend_column(indices, blend.sample);
-    row[blend.x] = pack_spread(v, kWeightBits);
+    row[blend.at] = pack_spread(v, kWeightBits);
     *sixteenths++ = to_sixteenths(v);
-  }
-}
-
-uint32_t* PictureScaler::single_row_at(const vpc::Picture& picture, size_t y, uint32_t* out,
-                                       ptrdiff_t pitch) {
-  uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-  if (drawn_[y] != 0) return row;
-  drawn_[y] = 1;
-  if (y > 0 && drawn_[y - 1] != 0 && rows_[y] == rows_[y - 1]) {
-    std::memcpy(row, row - pitch, static_cast<size_t>(width_) * sizeof(uint32_t));
-  } else {
-    draw_single_row(picture, rows_[y].first, row);
   }
   return row;
 }
 
-const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t source,
-                                          uint32_t* out, ptrdiff_t pitch,
-                                          std::vector<uint32_t>* scratch) {
-  const int y = single_rows_[source];
-  if (y >= 0) return single_row_at(picture, static_cast<size_t>(y), out, pitch);
-  draw_single_row(picture, source, scratch->data());
-  return scratch->data();
-}
-
-uint64_t* PictureScaler::sixteenths_slot(uint16_t source) const {
-  const size_t slot = source % kSixteenthsRows;
-  sixteenths_rows_[slot] = source;
-  return blend_sixteenths_.data() + slot * column_blends_.size();
-}
-
-const uint64_t* PictureScaler::sixteenths_of(const vpc::Picture& picture, uint16_t source) const {
-  const size_t slot = source % kSixteenthsRows;
-  if (sixteenths_rows_[slot] == source)
-    return blend_sixteenths_.data() + slot * column_blends_.size();
-  // Not kept (rows drawn out of their order): worked out again.
-  const uint8_t* indices = picture.indices.data() + source * static_cast<size_t>(picture_width_);
-  uint64_t* sixteenths = sixteenths_slot(source);
-  for (size_t i = 0; i < column_blends_.size(); ++i)
-    sixteenths[i] = to_sixteenths(blend_column(indices, column_blends_[i].sample));
-  return sixteenths;
-}
-
-void PictureScaler::redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
-                                         uint16_t weight_512, uint32_t* row) const {
-  // Across in 1024ths, rounded to 16ths, down in 512ths: within 0.41 of the exact value
+void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
+  const Sample& s = rows_[y];
+  // Byte by byte, every component at once; one blend of two exact rows with a weight in
+  // 256ths stays within one level of the exact value.
+  const auto* top = reinterpret_cast<const uint8_t*>(single_row(picture, s.first));
+  const auto* bottom = reinterpret_cast<const uint8_t*>(single_row(picture, s.second));
+  auto* bytes = reinterpret_cast<uint8_t*>(blended_.data());
+  const uint16_t take = row_weights_[y], keep = static_cast<uint16_t>(256 - take);
+  const size_t row_bytes = narrow_width_ * sizeof(uint32_t);
+  // In 16 bits, which the sum never leaves (keep + take is 256), for wider vectors.
+  for (size_t i = 0; i < row_bytes; ++i) {
+    const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(top[i] * keep) +
+                                           static_cast<uint16_t>(bottom[i] * take) + 128u);
+    bytes[i] = static_cast<uint8_t>(sum >> 8);
+  }
+  // Where the columns blend as well the pixel would be blended twice: that once, exactly,
+  // across in 1024ths, rounded to 16ths, down in 512ths: within 0.41 of the exact value
   // before the last rounding, so within one level of it after.
   const size_t count = column_blends_.size();
-  const uint64_t* top = sixteenths_of(picture, row_sample.first);
-  const uint64_t* bottom = sixteenths_of(picture, row_sample.second);
-  const uint64_t keep = 512u - weight_512, take = weight_512;
+  const uint64_t* top_16ths = slot_sixteenths_.data() + slot_of(s.first) * count;
+  const uint64_t* bottom_16ths = slot_sixteenths_.data() + slot_of(s.second) * count;
+  const uint64_t down = row_weights_512_[y], up = 512u - down;
   for (size_t i = 0; i < count; ++i)
-    row[column_blends_[i].x] = pack_spread(top[i] * keep + bottom[i] * take, 13);
+    blended_[column_blends_[i].at] = pack_spread(top_16ths[i] * up + bottom_16ths[i] * down, 13);
 }
 
 void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uint32_t* out,
@@ -220,33 +182,18 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   plan(picture.width, picture.height, width, height);
   lookup_ = xrgb8888_palette(picture);
   for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
-  const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
-  // Top to bottom, so that the two rows a blended row needs are still in the cache: the
-  // one below is drawn early, when the blended row comes.
-  drawn_.assign(rows_.size(), 0);
-  sixteenths_rows_.fill(-1);
+  slot_rows_.fill(-1);
+  // Top to bottom: a blended row comes right after the first of its two rows, which is
+  // still in its slot.
   for (size_t y = 0; y < rows_.size(); ++y) {
     const Sample& s = rows_[y];
+    const uint32_t* row = blended_.data();
     if (s.weight == 0) {
-      single_row_at(picture, y, out, pitch);
-      continue;
+      row = single_row(picture, s.first);
+    } else if (y == 0 || !(s == rows_[y - 1])) {
+      draw_blended_row(picture, y);
     }
-    uint32_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-    if (y > 0 && s == rows_[y - 1]) {
-      std::memcpy(row, row - pitch, row_bytes);
-      continue;
-    }
-    // Byte by byte, every component at once; one blend of two exact rows with a weight in
-    // 256ths stays within one level of the exact value.
-    const auto* top =
-        reinterpret_cast<const uint8_t*>(single_row(picture, s.first, out, pitch, &scratch_first_));
-    const auto* bottom = reinterpret_cast<const uint8_t*>(
-        single_row(picture, s.second, out, pitch, &scratch_second_));
-    auto* bytes = reinterpret_cast<uint8_t*>(row);
-    const uint16_t take = row_weights_[y], keep = static_cast<uint16_t>(256 - take);
-    for (size_t i = 0; i < row_bytes; ++i)
-      bytes[i] = static_cast<uint8_t>((top[i] * keep + bottom[i] * take + 128) >> 8);
-    // Where the columns blend as well the pixel is blended twice: that once, exactly.
-    if (!column_blends_.empty()) redraw_column_blends(picture, s, row_weights_512_[y], row);
+    widener_.widen(row, out + static_cast<ptrdiff_t>(y) * pitch);
   }
+  widener_.finish();
 }

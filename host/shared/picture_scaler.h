@@ -6,17 +6,26 @@
 // filtering, texel centres at half pixels, edges clamped. Here both passes are one. Inside
 // a prescaled block the weights are 0, so most output rows show one picture row, each of
 // its pixels stretched over a run of output columns, with a blended pixel between two runs
-// where they meet inside an output pixel; such a row is drawn once and copied where it
-// repeats. The rows between two picture rows are those two rows blended byte by byte.
+// where they meet inside an output pixel. The rows between two picture rows are those two
+// rows blended byte by byte.
+//
+// Each row is made narrow (RowWidener): a picture row's pixels and its blended columns,
+// once each, in a small buffer that stays in the cache. Blended rows are blended there,
+// and every output row is widened from its narrow row as it is stored; nothing here reads
+// the output back.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "host/shared/row_widener.h"
 #include "pc/vga.h"
 
 class PictureScaler {
  public:
+  explicit PictureScaler(RowWidener::Stores stores = RowWidener::chosen_at_start())
+      : widener_(stores) {}
+
   // Draws the whole picture into the width x height pixels at `out`, `pitch` pixels from
   // one row to the next. Nothing for an empty picture or area.
   void draw(const vpc::Picture& picture, int width, int height, uint32_t* out, ptrdiff_t pitch);
@@ -33,50 +42,43 @@ class PictureScaler {
   static std::vector<Sample> axis_samples(int source, int output, int one);
 
  private:
-  // Output columns of one picture column: `count` pixels from `source`.
+  // A narrow row's pixel `at` that shows picture column `source` alone.
   struct ColumnRun {
+    uint16_t at = 0;
     uint16_t source = 0;
-    uint16_t count = 0;
   };
-  // An output column that blends two picture columns.
+  // A narrow row's pixel `at` that blends two picture columns.
   struct ColumnBlend {
-    uint16_t x = 0;
+    uint16_t at = 0;
     Sample sample;
   };
 
   void plan(int picture_width, int picture_height, int width, int height);
   // Two picture columns of a row (`indices`) blended as `s` says, spread, in 1024ths.
   uint64_t blend_column(const uint8_t* indices, const Sample& s) const;
-  // Output row `row` showing picture row `source` alone.
-  void draw_single_row(const vpc::Picture& picture, uint16_t source, uint32_t* row) const;
-  // Output row y, which shows one picture row, drawn unless it is already.
-  uint32_t* single_row_at(const vpc::Picture& picture, size_t y, uint32_t* out, ptrdiff_t pitch);
-  // Picture row `source` as an output row: the first that shows it, or `scratch`.
-  const uint32_t* single_row(const vpc::Picture& picture, uint16_t source, uint32_t* out,
-                             ptrdiff_t pitch, std::vector<uint32_t>* scratch);
-  // The pixels of a blended row whose columns blend too, from the two rows' blended columns
-  // before their rounding, rather than twice rounded.
-  void redraw_column_blends(const vpc::Picture& picture, const Sample& row_sample,
-                            uint16_t weight_512, uint32_t* row) const;
-  // Where a picture row's blended columns in 16ths go, and where they are (worked out
-  // again if they were not kept).
-  uint64_t* sixteenths_slot(uint16_t source) const;
-  const uint64_t* sixteenths_of(const vpc::Picture& picture, uint16_t source) const;
+  // Picture row `source` as a narrow row, made in its slot unless it is there.
+  const uint32_t* single_row(const vpc::Picture& picture, uint16_t source);
+  // The narrow row of output row y, between two picture rows, into blended_.
+  void draw_blended_row(const vpc::Picture& picture, size_t y);
+  // The slot of a picture row: a blended row needs the two it lies between.
+  static size_t slot_of(uint16_t source) { return source % kRowSlots; }
 
+  RowWidener widener_;
   int picture_width_ = -1, picture_height_ = -1, width_ = -1, height_ = -1;
   std::vector<Sample> rows_;               // weights of 1/1024
   std::vector<uint16_t> row_weights_;      // the same weights in 1/256, for the byte blend
   std::vector<uint16_t> row_weights_512_;  // and in 1/512, for blended columns
-  std::vector<int> single_rows_;           // each picture row's first output row showing it alone
+  size_t narrow_width_ = 0;                // pixels of a narrow row
   std::vector<ColumnRun> column_runs_;
   std::vector<ColumnBlend> column_blends_;
   std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
   std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
-  std::vector<uint32_t> scratch_first_, scratch_second_;
-  std::vector<uint8_t> drawn_;  // which output rows this draw has drawn
-  // The blended columns of the last few picture rows drawn, components in 16ths 21 bits
-  // apart, and which rows they are: a blended row needs the two it lies between.
-  static constexpr size_t kSixteenthsRows = 4;
-  mutable std::vector<uint64_t> blend_sixteenths_;
-  mutable std::array<int, kSixteenthsRows> sixteenths_rows_{};
+  // The last few picture rows made, as narrow rows, and their blended columns in 16ths,
+  // components 21 bits apart; which picture rows they are, -1 for none this draw.
+  static constexpr size_t kRowSlots = 4;
+  size_t slot_width_ = 0;  // a narrow row and the widener's room
+  std::vector<uint32_t> slot_pixels_;
+  std::vector<uint64_t> slot_sixteenths_;
+  std::array<int, kRowSlots> slot_rows_{};
+  std::vector<uint32_t> blended_;  // the narrow row of the last blended row
 };

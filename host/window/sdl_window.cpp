@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -16,9 +17,11 @@
 #include "host/shared/keyboard_input.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/present_throttle.h"
+#include "host/shared/process_start.h"
 #include "host/shared/tick_schedule.h"
 #include "host/window/display_loss.h"
 #include "host/window/event_wait.h"
+#include "host/window/file_refusal.h"
 #include "host/window/latency_trace.h"
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
@@ -44,7 +47,23 @@ class WindowHost : public vpc::Host {
   WindowHost(Display& display, EventWait& events, const char* title, bool trace_latency)
       : display_(display), events_(events), title_(title), latency_(trace_latency) {}
 
+  // Memory that runs out in the window's own work is a close of the window: the program
+  // still ends as on a close, and on apply's closing screen that saves the answers.
   void idle(vpc::Machine& machine) override {
+    try {
+      idle_once(machine);
+    } catch (const std::bad_alloc&) {
+      if (!out_of_memory_) say_out_of_memory(title_);
+      out_of_memory_ = true;
+      backlog_.clear();
+      close(machine);
+    }
+  }
+
+  bool out_of_memory() const { return out_of_memory_; }
+
+ private:
+  void idle_once(vpc::Machine& machine) {
     if (window_gone()) return idle_without_display(machine);
     pass_time(machine);
     refresh(machine);
@@ -61,7 +80,6 @@ class WindowHost : public vpc::Host {
     hand_over_keys(machine);
   }
 
- private:
   // Keys arrive in bursts; the PC takes them as its BIOS queue has room.
   bool hand_over_keys(vpc::Machine& machine) {
     return backlog_.hand_over(keys_, machine.keyboard(), clock_.now());
@@ -240,6 +258,7 @@ class WindowHost : public vpc::Host {
   LatencyTrace latency_;
   bool close_requested_ = false;
   bool gone_window_noted_ = false;
+  bool out_of_memory_ = false;
   bool redraw_ = true;
   PresentThrottle throttle_;
 };
@@ -305,6 +324,7 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
     return 1;
   }
   int status = 1;
+  FileRefusal refusal(title);
   auto display = std::make_unique<Display>();
   {
     std::string error;
@@ -322,15 +342,29 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
     FdSink standard_output(STDOUT_FILENO);
     vpc::MachineConfig config;
     config.current_directory = ".";
-    vpc::Machine machine(config, host, standard_output);
+    config.on_create_refused = [&refusal](const std::filesystem::path& path, int host_error) {
+      refusal.note(path, host_error);
+    };
+    // On the heap: a stack that cannot grow under a memory limit would end the process
+    // with SIGSEGV where an allocation that fails throws.
+    const auto machine = std::make_unique<vpc::Machine>(config, host, standard_output);
     try {
-      status = machine.run(program);
+      status = machine->run(program);
+      if (host.out_of_memory()) status = kOutOfMemoryStatus;
+    } catch (const std::bad_alloc&) {
+      if (!window_gone()) display->hide();
+      say_out_of_memory(title);
+      status = kOutOfMemoryStatus;
     } catch (const std::exception& e) {
       // The window goes first (out of full screen), then the message.
       if (!window_gone()) display->hide();
       std::fprintf(stderr, "%s: %s\n", title, e.what());
       status = 1;
     }
+  }
+  if (refusal.unseen() && !window_gone()) {
+    display->hide();
+    refusal.show();
   }
   if (window_gone()) {
     // Nothing to take down on a display that is gone, and SDL's other connections to it

@@ -1,11 +1,16 @@
 #include "host/window/window_program.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "host/shared/process_start.h"
 #include "host/window/sdl_window.h"
 #include "host/window/window_options.h"
 
@@ -28,9 +33,18 @@ int print_and_leave(const std::string& text, const std::string& name) {
   return 1;
 }
 
-}  // namespace
+// A menu entry's program starts wherever the desktop was started, which may be a directory
+// the user cannot write; the home directory is the user's own. Where it cannot be entered
+// the program runs where it is, and a file it cannot create there is named as ever.
+void go_home(const std::string& name) {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0' && ::chdir(home) == 0) return;
+  std::fprintf(stderr, "%s: cannot run in the home directory %s: %s\n", name.c_str(),
+               home != nullptr ? home : "(HOME is not set)",
+               home != nullptr ? std::strerror(errno) : "staying here");
+}
 
-int window_main(int argc, char** argv, const WindowProgram& program) {
+int window_main_unguarded(int argc, char** argv, const WindowProgram& program) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const WindowOptions options = parse_window_options(arguments);
   const std::string name = started_as(argc, argv, program.title);
@@ -46,5 +60,18 @@ int window_main(int argc, char** argv, const WindowProgram& program) {
     case WindowOptions::Action::kRun:
       break;
   }
+  if (options.home) go_home(name);
   return run_in_window(program.title, program.entry, options.fullscreen);
+}
+
+}  // namespace
+
+int window_main(int argc, char** argv, const WindowProgram& program) {
+  // Memory that runs out before the window is up, or after it is down.
+  try {
+    return window_main_unguarded(argc, argv, program);
+  } catch (const std::bad_alloc&) {
+    say_out_of_memory(program.title);
+    return kOutOfMemoryStatus;
+  }
 }

@@ -1,0 +1,125 @@
+#include "host/shared/row_widener.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VORKELAN_SHUFFLED_STREAMING 1
+#endif
+
+namespace {
+
+constexpr size_t kBlockPixels = 4;
+
+}  // namespace
+
+#if VORKELAN_SHUFFLED_STREAMING
+namespace {
+
+// The few pixels before the first block and after the last.
+void widen_plainly(const uint16_t* narrow_of_output, const uint32_t* narrow, uint32_t* out,
+                   size_t count) {
+  for (size_t x = 0; x < count; ++x) out[x] = narrow[narrow_of_output[x]];
+}
+
+__attribute__((target("ssse3"))) void stream_blocks(const RowWidener::Block* block, size_t count,
+                                                    const uint32_t* narrow, uint32_t* out) {
+  auto* target = reinterpret_cast<__m128i*>(out);
+  for (size_t i = 0; i < count; ++i, ++block) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(narrow + block->first));
+    const __m128i shuffle =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(block->shuffle.data()));
+    _mm_stream_si128(target + i, _mm_shuffle_epi8(pixels, shuffle));
+  }
+}
+
+__attribute__((target("sse2"))) void fence() {
+  _mm_sfence();
+}
+
+}  // namespace
+#endif
+
+RowWidener::Stores RowWidener::chosen_at_start() {
+#if VORKELAN_SHUFFLED_STREAMING
+  static const Stores chosen = __builtin_cpu_supports("ssse3") ? Stores::streaming : Stores::plain;
+  return chosen;
+#else
+  return Stores::plain;
+#endif
+}
+
+void RowWidener::plan(const std::vector<uint16_t>& narrow_of_output) {
+  narrow_of_output_ = narrow_of_output;
+  planned_.fill(false);
+  runs_.clear();
+  for (size_t x = 0; x < narrow_of_output.size(); ++x) {
+    if (runs_.empty() || runs_.back().narrow != narrow_of_output[x]) {
+      runs_.push_back({narrow_of_output[x], 1});
+    } else {
+      ++runs_.back().count;
+    }
+  }
+}
+
+void RowWidener::widen_runs(const uint32_t* narrow, uint32_t* out) const {
+  // Each run stores blocks of four copies, the last of which the next run partly
+  // overwrites: a vector store for every four pixels instead of a loop per pixel. Near the
+  // row's end only what belongs.
+  const size_t width = narrow_of_output_.size();
+  size_t x = 0;
+  size_t i = 0;
+  for (; i < runs_.size() && x + runs_[i].count + kBlockPixels <= width; ++i) {
+    const uint32_t pixel = narrow[runs_[i].narrow];
+    for (size_t k = 0; k < runs_[i].count; k += kBlockPixels)
+      for (size_t j = 0; j < kBlockPixels; ++j) out[x + k + j] = pixel;
+    x += runs_[i].count;
+  }
+  for (; i < runs_.size(); ++i) {
+    const uint32_t pixel = narrow[runs_[i].narrow];
+    for (const size_t end = x + runs_[i].count; x < end; ++x) out[x] = pixel;
+  }
+}
+
+const std::vector<RowWidener::Block>& RowWidener::blocks_for(size_t lead) {
+  std::vector<Block>& blocks = blocks_[lead];
+  if (planned_[lead]) return blocks;
+  planned_[lead] = true;
+  blocks.clear();
+  for (size_t x = lead; x + kBlockPixels <= narrow_of_output_.size(); x += kBlockPixels) {
+    Block block{};
+    block.first = narrow_of_output_[x];
+    for (size_t i = 0; i < kBlockPixels; ++i) {
+      // At most three past the first: each pixel moves on by one at most.
+      const auto from = static_cast<uint8_t>(narrow_of_output_[x + i] - block.first);
+      for (size_t byte = 0; byte < 4; ++byte)
+        block.shuffle[4 * i + byte] = static_cast<uint8_t>(4 * from + byte);
+    }
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+void RowWidener::widen(const uint32_t* narrow, uint32_t* out) {
+#if VORKELAN_SHUFFLED_STREAMING
+  const auto address = reinterpret_cast<uintptr_t>(out);
+  if (stores_ == Stores::streaming && address % sizeof(uint32_t) == 0) {
+    const size_t width = narrow_of_output_.size();
+    const uint16_t* which = narrow_of_output_.data();
+    const size_t lead = std::min((16 - address % 16) % 16 / sizeof(uint32_t), width);
+    widen_plainly(which, narrow, out, lead);
+    const std::vector<Block>& blocks = blocks_for(lead);
+    stream_blocks(blocks.data(), blocks.size(), narrow, out + lead);
+    const size_t done = lead + blocks.size() * kBlockPixels;
+    widen_plainly(which + done, narrow, out + done, width - done);
+    return;
+  }
+#endif
+  widen_runs(narrow, out);
+}
+
+void RowWidener::finish() const {
+#if VORKELAN_SHUFFLED_STREAMING
+  if (stores_ == Stores::streaming) fence();
+#endif
+}

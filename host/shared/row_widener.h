@@ -1,0 +1,58 @@
+#pragma once
+// Output rows made from their narrow form: the distinct pixels of a row in order, each
+// output pixel one of them, the next or the same as its left neighbour's. An enlarged row
+// has a few times fewer of them than pixels, so blending two rows is done on those and
+// each row is widened only where it is stored.
+//
+// The widening reaches the output, which another process reads (a window's shared
+// framebuffer), in one of two ways chosen once, at start, by what the processor has:
+// plain, a pixel at a time; or four pixels at a time shuffled out of the narrow row and
+// written with streaming stores, which send whole cache lines to memory without reading
+// them first and without filling the cache with pixels this process never reads again.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class RowWidener {
+ public:
+  enum class Stores { plain, streaming };
+  // Streaming where this processor has the instructions, otherwise plain.
+  static Stores chosen_at_start();
+
+  explicit RowWidener(Stores stores = chosen_at_start()) : stores_(stores) {}
+
+  // Four output pixels from the four narrow pixels at `first`: byte `i` of the result is
+  // byte shuffle[i] of them.
+  struct Block {
+    std::array<uint8_t, 16> shuffle;
+    uint32_t first;
+  };
+
+  // Which narrow pixel each output pixel shows: 0 for the first, then each the one before
+  // or one more.
+  void plan(const std::vector<uint16_t>& narrow_of_output);
+  // A narrow row needs this many pixels of room past its last, read and ignored.
+  static constexpr size_t kRoom = 3;
+  // The output row at `out` from `narrow`.
+  void widen(const uint32_t* narrow, uint32_t* out);
+  // After the last row of a picture: its stores are seen by any reader.
+  void finish() const;
+
+ private:
+  void widen_runs(const uint32_t* narrow, uint32_t* out) const;
+  // The blocks of a row whose first pixel lies `lead` pixels before a 16-byte boundary.
+  const std::vector<Block>& blocks_for(size_t lead);
+
+  // Output pixels showing one narrow pixel, for plain stores.
+  struct Run {
+    uint16_t narrow = 0;
+    uint16_t count = 0;
+  };
+
+  [[maybe_unused]] Stores stores_;  // unused where there is no streaming
+  std::vector<uint16_t> narrow_of_output_;
+  std::vector<Run> runs_;
+  std::array<std::vector<Block>, 4> blocks_;  // by lead, made when first needed
+  std::array<bool, 4> planned_{};
+};
