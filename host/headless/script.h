@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/shared/key_tap.h"
 #include "pc/pc_keys.h"
 
 // A headless run's script, parsed and checked before anything runs.
@@ -50,8 +51,6 @@ struct ScriptError {
 
 // The longest wait a line may ask for: about an hour of virtual time.
 inline constexpr uint32_t kMaxWaitTicks = 65536;
-// How long a tap holds its key.
-inline constexpr uint32_t kTapTicks = 2;
 
 // Returns the steps, or the first error.
 std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, ScriptError* error);

@@ -13,7 +13,15 @@ EM_JS(int, js_take_event, (int* numbers, char* code, int code_size, char* key, i
   HEAP32[n + 3] = e.width | 0; HEAP32[n + 4] = e.height | 0; HEAP32[n + 5] = e.ticks | 0;
   stringToUTF8(e.code || "", code, code_size);
   stringToUTF8(e.key || "", key, key_size);
+  // Text of any length is fetched by js_take_text, once its size is known.
+  Module.takenText = e.text || "";
+  HEAP32[n + 6] = lengthBytesUTF8(Module.takenText);
   return e.kind;
+});
+
+EM_JS(void, js_take_text, (char* text, int size), {
+  stringToUTF8(Module.takenText, text, size);
+  Module.takenText = "";
 });
 
 EM_ASYNC_JS(int, js_wait, (int timeout_ms, int frame), {
@@ -39,6 +47,10 @@ EM_JS(void, js_offer, (const char* name, int name_size, const uint8_t* bytes, in
   Module.page.offer(UTF8ToString(name, name_size), HEAPU8.slice(bytes, bytes + size));
 });
 
+EM_JS(void, js_left_out, (double left_out, double limit), {
+  Module.page.leftOut(left_out, limit);
+});
+
 EM_JS(int, js_holds_motion, (), { return Module.page.holdsMotion() ? 1 : 0; });
 
 EM_JS(void, js_show_text, (const char* text, int size), {
@@ -57,7 +69,7 @@ EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.page.restart(); });
 namespace web {
 
 bool take_page_event(PageEvent* event) {
-  int numbers[6] = {};
+  int numbers[7] = {};
   char code[32];
   char key[32];
   const int kind = js_take_event(numbers, code, sizeof code, key, sizeof key);
@@ -71,6 +83,8 @@ bool take_page_event(PageEvent* event) {
   event->ticks = numbers[5];
   event->code = code;
   event->key = key;
+  event->text.assign(static_cast<size_t>(numbers[6]), '\0');
+  if (numbers[6] > 0) js_take_text(event->text.data(), numbers[6] + 1);
   return true;
 }
 
@@ -105,6 +119,10 @@ void place_picture(int width, int height) {
 void offer_file(std::string_view name, std::span<const uint8_t> bytes) {
   js_offer(name.data(), static_cast<int>(name.size()), bytes.data(),
            static_cast<int>(bytes.size()));
+}
+
+void report_left_out(size_t left_out, size_t limit) {
+  js_left_out(static_cast<double>(left_out), static_cast<double>(limit));
 }
 
 bool page_holds_motion() {

@@ -3,6 +3,7 @@
 // the user does; the host takes it at its next idle moment, shows pictures and reports
 // the program's end. Waiting suspends the program's stack (Asyncify) until the page has
 // news, so an idle program costs the page nothing.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,10 +20,13 @@ struct PageEvent {
     kResize = 4,   // the room for the picture changed: width and height in device pixels
     kAdvance = 5,  // virtual clock only: let `ticks` timer ticks pass
     kMotion = 6,   // the reader held the motion or let it go: the picture is due anew
+    kText = 7,     // text to type, as a paste is typed: a phone keyboard's, or pasted
+    kTap = 8,      // a touch control's key (`code`): pressed, then released kTapTicks later
   };
   Kind kind = Kind::kNone;
   std::string code;  // KeyboardEvent.code: the key's position
   std::string key;   // KeyboardEvent.key: what the layout types there
+  std::string text;  // kText: UTF-8
   bool shift = false, ctrl = false, num_lock = false;
   int width = 0, height = 0;
   int ticks = 0;
@@ -62,6 +66,10 @@ void show_screen_text(std::string_view lines);
 
 // Offers a file the program wrote as a download.
 void offer_file(std::string_view name, std::span<const uint8_t> bytes);
+
+// Text the page gave to type was cut short: `left_out` characters of it will not be typed,
+// as at most `limit` wait at a time.
+void report_left_out(size_t left_out, size_t limit);
 
 // The virtual clock has done all the page asked: the picture on the canvas is current.
 void report_caught_up();

@@ -1,6 +1,9 @@
 #include "host/web/page_input.h"
 
+#include <algorithm>
+
 #include "host/shared/cp437.h"
+#include "host/shared/key_tap.h"
 
 namespace web {
 
@@ -39,8 +42,27 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
     case PageEvent::Kind::kKeyUp:
       backlog_.key_up(event.code);
       break;
+    case PageEvent::Kind::kTap: {
+      // A second tap of a key still held only holds it longer, as a finger would.
+      const auto held = std::find_if(taps_.begin(), taps_.end(),
+                                     [&](const Tap& tap) { return tap.code == event.code; });
+      if (held != taps_.end()) {
+        held->ticks_left = kTapTicks;
+        break;
+      }
+      HostKeyEvent key;
+      key.code = event.code;
+      backlog_.key_down(key);
+      taps_.push_back(Tap{event.code, kTapTicks});
+      break;
+    }
+    case PageEvent::Kind::kText:
+      if (const size_t left_out = backlog_.paste(event.text); left_out > 0)
+        report_left_out(left_out, KeyBacklog::kPasteLimit);
+      break;
     case PageEvent::Kind::kBlur:
       backlog_.focus_lost(keys_, machine.keyboard());
+      taps_.clear();
       break;
     case PageEvent::Kind::kResize:
       screen_.resize(event.width, event.height);
@@ -52,6 +74,12 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
     case PageEvent::Kind::kNone:
       break;
   }
+}
+
+void PageInput::ticked() {
+  for (Tap& tap : taps_)
+    if (--tap.ticks_left == 0) backlog_.key_up(tap.code);
+  std::erase_if(taps_, [](const Tap& tap) { return tap.ticks_left == 0; });
 }
 
 }  // namespace web

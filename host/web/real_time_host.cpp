@@ -19,8 +19,10 @@ void RealTimeHost::idle(vpc::Machine& machine) {
   pass_time(machine);
   take_events(machine);
   if (input_.hand_over(machine, now())) return;  // keys for the program to read now
-  // Ticks that nothing of the program sees need not wake the page.
-  vpc::Time deadline = machine.ticks_unobserved() ? kNoDeadline : ticks_.next();
+  // Ticks that nothing of the program sees need not wake the page, unless a tap waits
+  // for them to release its key.
+  vpc::Time deadline =
+      machine.ticks_unobserved() && !input_.tap_held() ? kNoDeadline : ticks_.next();
   if (const auto repeat = machine.keyboard().next_repeat()) deadline = std::min(deadline, *repeat);
   // A changed picture waits for the browser's next frame, and at most the VGA's rate.
   const bool picture = screen_.pending(machine);
@@ -37,7 +39,10 @@ void RealTimeHost::idle(vpc::Machine& machine) {
 void RealTimeHost::pass_time(vpc::Machine& machine) {
   const vpc::Time at = now();
   machine.keyboard().run_repeats(at);
-  for (uint64_t n = ticks_.take_due(at); n > 0; --n) machine.timer_tick();
+  for (uint64_t n = ticks_.take_due(at); n > 0; --n) {
+    machine.timer_tick();
+    input_.ticked();
+  }
 }
 
 void RealTimeHost::take_events(vpc::Machine& machine) {

@@ -33,7 +33,9 @@ bool VirtualClockHost::step(vpc::Machine& machine) {
 }
 
 void VirtualClockHost::pass_time(vpc::Machine& machine) {
-  if (clock_.advance(machine).ticked) --ticks_left_;
+  if (!clock_.advance(machine).ticked) return;
+  --ticks_left_;
+  input_.ticked();
 }
 
 }  // namespace web

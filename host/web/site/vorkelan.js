@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6, text: 7, tap: 8 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
@@ -38,8 +38,9 @@
     };
   }
 
-  canvas.addEventListener('keydown', (e) => {
+  function onKeyDown(e) {
     if (e.code === 'Tab') return;  // neither program uses it: it moves the focus on
+    if (isPasteKey(e)) return;  // the browser's paste, typed by input.js
     if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -48,13 +49,16 @@
     }
     if (e.repeat) return;  // the PC repeats held keys itself
     post(keyEvent(Kind.keyDown, e));
-  });
-  canvas.addEventListener('keyup', (e) => {
+  }
+  function onKeyUp(e) {
     if (isKeptKey(e.code)) e.preventDefault();
     post(keyEvent(Kind.keyUp, e));
-  });
+  }
+  canvas.addEventListener('keydown', onKeyDown);
+  canvas.addEventListener('keyup', onKeyUp);
   canvas.addEventListener('blur', () => post({ kind: Kind.blur }));
   canvas.addEventListener('pointerdown', () => canvas.focus());
+  const input = vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKeyUp });
 
   // ---- the picture: the host sizes the canvas at 4:3 in device pixels ----
   function postRoom(width, height) {
@@ -161,6 +165,7 @@
       saved = true;
       link.click();
     },
+    leftOut: (count, limit) => input.leftOut(count, limit),
     caughtUp() {
       for (const resolve of caughtUpWaiters.splice(0)) resolve();
     },

@@ -1,0 +1,6 @@
+#pragma once
+#include <cstdint>
+
+// How many timer ticks a tap holds its key: long enough for a program that samples port
+// 60h between the frames of its animation to see the key down.
+inline constexpr uint32_t kTapTicks = 2;
