@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "host/headless/script_cursor.h"
@@ -172,7 +173,10 @@ HeadlessResult run_headless(const std::function<void()>& program,
   config.tick_after_each_port_write = options.tick_after_each_port_write;
   config.keep_screen_text = static_cast<bool>(options.on_shot_text);
   config.blank_font = options.blank_font;
-  vpc::Machine machine(config, host, standard_output);
+  // On the heap: a stack that cannot grow under a memory limit would end the process
+  // with SIGSEGV where an allocation that fails throws.
+  const auto owned_machine = std::make_unique<vpc::Machine>(config, host, standard_output);
+  vpc::Machine& machine = *owned_machine;
 
   HeadlessResult result;
   result.status = machine.run(program);
