@@ -7,7 +7,8 @@
 //   - the CPU of all browser processes over SECONDS, once the page has settled: info
 //     showing a page beside a blank page (the floor), and apply waiting on its form (its
 //     palette cycling 18.2 times a second) beside a page of a few lines of plain JS that
-//     puts a new 320x400 picture on a canvas of apply's size 18.2 times a second, and
+//     puts a new picture on a canvas of apply's size, at its device pixels, 18.2 times a
+//     second, and
 //     beside js-dos (the DOS emulator a user would pick instead) running
 //     bench/dos/cycle.asm, the same work, in an element of the same size.
 // js-dos comes from the npm registry, pinned in bench/web/package-lock.json, and is served
@@ -66,14 +67,17 @@ function descendantsCpuSeconds() {
 const canvasPeer = `<!doctype html><meta charset="utf-8"><title>peer</title>
 <link rel="icon" href="data:,">
 <body style="margin:0;background:#000;display:flex;justify-content:center;align-items:center;height:100vh">
-<canvas id="c" width="320" height="400" style="image-rendering:pixelated"></canvas>
+<canvas id="c"></canvas>
 <script>
 const size = new URLSearchParams(location.search);
 const canvas = document.getElementById('c');
 canvas.style.width = size.get('w') + 'px';
 canvas.style.height = size.get('h') + 'px';
+// At the screen's own pixels, as the page draws its picture.
+canvas.width = Math.round(size.get('w') * devicePixelRatio);
+canvas.height = Math.round(size.get('h') * devicePixelRatio);
 const context = canvas.getContext('2d', { alpha: false });
-const picture = new ImageData(320, 400);
+const picture = new ImageData(canvas.width, canvas.height);
 let shown = 0;
 setInterval(() => {
   const d = picture.data;

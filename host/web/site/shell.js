@@ -1,7 +1,8 @@
-// The page around the picture: how it is laid out (alone in a frame with ?embed), and how
-// the program's picture reaches the screen crisp at any device pixel ratio. Loaded in the
-// head, before the body is drawn, so that an embedded page never shows its header. It
-// also registers the service worker that keeps the site for offline visits.
+// The page around the picture: how it is laid out (alone in a frame with ?embed), how the
+// program's picture reaches the screen crisp at any device pixel ratio, the service worker
+// that keeps the site for offline visits, links to one of info's pages, and sharing a file
+// a program wrote. Loaded in the head, before the body is drawn, so that an embedded page
+// never shows its header.
 'use strict';
 
 (() => {
