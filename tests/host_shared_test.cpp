@@ -9,6 +9,7 @@
 #include "host/shared/present_throttle.h"
 #include "host/shared/screen_area.h"
 #include "host/shared/tick_schedule.h"
+#include "host/web/browser_keys.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
 #include "tests/test_support.h"
@@ -17,9 +18,15 @@ namespace {
 
 enum Mods { kNone = 0, kShift = 1, kCtrl = 2, kNumLock = 4, kRepeat = 8 };
 
+// The keys are named here as the page's browser names them.
+uint32_t at(const char* code) {
+  return web::browser_key(code).position;
+}
+
 HostKeyEvent key(const char* code, char layout_letter, int mods) {
   HostKeyEvent e;
-  e.code = code;
+  e.position = at(code);
+  e.key = web::browser_key(code).key;
   e.layout_letter = layout_letter;
   e.shift = (mods & kShift) != 0;
   e.ctrl = (mods & kCtrl) != 0;
@@ -73,7 +80,7 @@ TEST(HostKeys, HostKeysBecomeScanCodesAndBiosCharacters) {
     if (c.text != nullptr) input.text_input(keyboard, c.text);
     EXPECT_EQ(drain_queue(keyboard), c.queue) << c.what;
     EXPECT_EQ(keyboard.data_port(), c.port) << c.what;
-    input.key_up(keyboard, e.code);
+    input.key_up(keyboard, e.position);
     EXPECT_EQ(keyboard.data_port(), c.port | 0x80) << c.what;
   }
 }
@@ -99,10 +106,10 @@ TEST(HostKeys, ARepeatOfAKeyOtherThanTheLastPressedIsAPress) {
   input.text_input(keyboard, "n");
   input.key_down(keyboard, key("KeyO", 'o', kNone), 0);
   input.text_input(keyboard, "o");
-  input.key_up(keyboard, "KeyO");
+  input.key_up(keyboard, at("KeyO"));
   input.key_down(keyboard, key("KeyN", 'n', kRepeat), 0);
   input.text_input(keyboard, "n");
-  input.key_up(keyboard, "KeyN");
+  input.key_up(keyboard, at("KeyN"));
   EXPECT_EQ(drain_queue(keyboard), (Queue{{0x31, 'n'}, {0x18, 'o'}, {0x31, 'n'}}));
   EXPECT_FALSE(keyboard.is_held(0x31));
 }
@@ -119,9 +126,9 @@ TEST(HostKeys, SharedKeysReleaseWithTheLastAndFocusLossReleasesAll) {
   KeyboardInput input;
   input.key_down(keyboard, key("ControlLeft", 0, kCtrl), 0);
   input.key_down(keyboard, key("ControlRight", 0, kCtrl), 0);
-  input.key_up(keyboard, "ControlLeft");
+  input.key_up(keyboard, at("ControlLeft"));
   EXPECT_TRUE(keyboard.is_held(0x1D));
-  input.key_up(keyboard, "ControlRight");
+  input.key_up(keyboard, at("ControlRight"));
   EXPECT_FALSE(keyboard.is_held(0x1D));
   EXPECT_EQ(keyboard.data_port(), 0x9D);
 

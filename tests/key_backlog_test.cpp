@@ -9,25 +9,28 @@
 
 #include "host/shared/keyboard_input.h"
 #include "pc/keyboard.h"
+#include "pc/pc_keys.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using Queue = std::vector<std::pair<int, int>>;  // (scan, character)
 
-HostKeyEvent letter_key(const std::string& code, char letter) {
+// A host key event, at a position of each PC key's own.
+HostKeyEvent key_event(vpc::PcKeyId key, char layout_letter = 0) {
   HostKeyEvent e;
-  e.code = code;
-  e.layout_letter = letter;
+  e.position = static_cast<uint32_t>(key);
+  e.key = key;
+  e.layout_letter = layout_letter;
   return e;
 }
 
 // A tap of a letter key as a window reports it: down, its text, up.
 void tap(KeyBacklog& backlog, char letter) {
-  const std::string code = std::string("Key") + static_cast<char>(letter - 'a' + 'A');
-  backlog.key_down(letter_key(code, letter));
+  const HostKeyEvent down = key_event(vpc::find_key(std::string(1, letter))->id, letter);
+  backlog.key_down(down);
   backlog.text_input(std::string(1, letter));
-  backlog.key_up(code);
+  backlog.key_up(down.position);
 }
 
 // What a program reading one key at a time gets while the host hands over after each.
@@ -71,8 +74,7 @@ TEST(KeyBacklog, AWaitingKeyHoldsBackTheEventsAfterIt) {
   KeyBacklog backlog;
   for (int i = 0; i < 15; ++i) keyboard.queue_character('.');
   tap(backlog, 'x');
-  HostKeyEvent shift;
-  shift.code = "ShiftLeft";
+  HostKeyEvent shift = key_event(vpc::PcKeyId::kLeftShift);
   shift.shift = true;
   backlog.key_down(shift);  // needs no room, but comes after the x
   backlog.hand_over(input, keyboard, 0);
@@ -178,12 +180,12 @@ TEST(KeyBacklog, FocusLossReleasesAtOnceAndAgainAfterAKeyStillWaiting) {
   reads_the_queue(keyboard);
   KeyboardInput input;
   KeyBacklog backlog;
-  backlog.key_down(letter_key("KeyA", 'a'));
+  backlog.key_down(key_event(vpc::PcKeyId::kA, 'a'));
   backlog.text_input("a");
   backlog.hand_over(input, keyboard, 0);
   ASSERT_TRUE(keyboard.is_held(0x1E));
   for (int i = 0; i < 14; ++i) keyboard.queue_character('.');
-  backlog.key_down(letter_key("KeyB", 'b'));  // waits: the queue is full
+  backlog.key_down(key_event(vpc::PcKeyId::kB, 'b'));  // waits: the queue is full
   backlog.text_input("b");
   backlog.hand_over(input, keyboard, 0);
   ASSERT_FALSE(backlog.empty());
@@ -203,9 +205,7 @@ TEST(KeyBacklog, AProgramThatReadsOnlyPortSixtyGetsEveryKeyAtOnce) {
   KeyboardInput input;
   KeyBacklog backlog;
   for (const char c : std::string("twentyletterstotypei")) tap(backlog, c);
-  HostKeyEvent right;
-  right.code = "ArrowRight";
-  backlog.key_down(right);
+  backlog.key_down(key_event(vpc::PcKeyId::kRight));
   backlog.hand_over(input, keyboard, 0);
   EXPECT_TRUE(backlog.empty());
   EXPECT_EQ(keyboard.data_port(), 0x4D) << "the arrow is on the port at once";

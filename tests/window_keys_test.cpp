@@ -1,7 +1,9 @@
-// The window's keys as the host keys that every host shares: SDL's scancodes name the same
-// positions as the W3C code names, and its key symbols give the layout's letters.
+// The window's keys as the host keys that every host shares: SDL's scancodes name the
+// positions of the PC's keys, and its key symbols give the layout's letters.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "host/window/sdl_keys.h"
 #include "host/window/window_commands.h"
@@ -14,22 +16,26 @@ TEST(WindowKeys, ScancodesAndModifiersBecomeHostKeyEvents) {
     SDL_Keycode sym;
     uint16_t mod;
     uint8_t repeat;
-    const char* code;
+    std::optional<vpc::PcKeyId> key;
     char layout_letter;
     bool shift, ctrl, num_lock, is_repeat;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_A, SDLK_a, 0, 0, "KeyA", 'a', false, false, false, false},
-      {SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0, "KeyQ", 'a', false, true, false, false},
-      {SDL_SCANCODE_Z, SDLK_z, KMOD_RSHIFT | KMOD_NUM, 1, "KeyZ", 'z', true, false, true, true},
-      {SDL_SCANCODE_SEMICOLON, 0xF1, 0, 0, "Semicolon", 0, false, false, false, false},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RCTRL, 0, "NumpadEnter", 0, false, true, false,
+      {SDL_SCANCODE_A, SDLK_a, 0, 0, vpc::PcKeyId::kA, 'a', false, false, false, false},
+      {SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0, vpc::PcKeyId::kQ, 'a', false, true, false, false},
+      {SDL_SCANCODE_Z, SDLK_z, KMOD_RSHIFT | KMOD_NUM, 1, vpc::PcKeyId::kZ, 'z', true, false, true,
+       true},
+      {SDL_SCANCODE_SEMICOLON, 0xF1, 0, 0, vpc::PcKeyId::kSemicolon, 0, false, false, false, false},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RCTRL, 0, vpc::PcKeyId::kEnter, 0, false, true,
+       false, false},
+      {SDL_SCANCODE_NONUSHASH, SDLK_HASH, 0, 0, vpc::PcKeyId::kBackslash, 0, false, false, false,
        false},
-      {SDL_SCANCODE_NONUSHASH, SDLK_HASH, 0, 0, "Backslash", 0, false, false, false, false},
-      {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, 0, 0, "IntlBackslash", 0, false, false, false,
+      {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, 0, 0, vpc::PcKeyId::k102nd, 0, false, false, false,
        false},
-      {SDL_SCANCODE_RALT, SDLK_RALT, KMOD_RALT, 0, "AltRight", 0, false, false, false, false},
-      {SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, 0, 0, "", 0, false, false, false, false},
+      {SDL_SCANCODE_RALT, SDLK_RALT, KMOD_RALT, 0, vpc::PcKeyId::kAlt, 0, false, false, false,
+       false},
+      {SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, 0, 0, std::nullopt, 0, false, false, false,
+       false},
   };
   for (const Case& c : cases) {
     SDL_KeyboardEvent sdl{};
@@ -38,12 +44,14 @@ TEST(WindowKeys, ScancodesAndModifiersBecomeHostKeyEvents) {
     sdl.keysym.mod = c.mod;
     sdl.repeat = c.repeat;
     const HostKeyEvent e = host_key_event(sdl);
-    EXPECT_EQ(e.code, c.code) << SDL_GetScancodeName(c.scancode);
-    EXPECT_EQ(e.layout_letter, c.layout_letter) << c.code;
-    EXPECT_EQ(e.shift, c.shift) << c.code;
-    EXPECT_EQ(e.ctrl, c.ctrl) << c.code;
-    EXPECT_EQ(e.num_lock, c.num_lock) << c.code;
-    EXPECT_EQ(e.repeat, c.is_repeat) << c.code;
+    const char* name = SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(e.position, uint32_t{c.scancode}) << name;
+    EXPECT_EQ(e.key, c.key) << name;
+    EXPECT_EQ(e.layout_letter, c.layout_letter) << name;
+    EXPECT_EQ(e.shift, c.shift) << name;
+    EXPECT_EQ(e.ctrl, c.ctrl) << name;
+    EXPECT_EQ(e.num_lock, c.num_lock) << name;
+    EXPECT_EQ(e.repeat, c.is_repeat) << name;
   }
 }
 

@@ -13,21 +13,24 @@
 
 namespace {
 
+const uint8_t kCtrlMake = vpc::pc_key(vpc::PcKeyId::kCtrl).make_code;
+const uint8_t kLeftShiftMake = vpc::pc_key(vpc::PcKeyId::kLeftShift).make_code;
+
 void press(vpc::Keyboard& keyboard, const ScriptKey& k, vpc::Time now) {
   if (k.key == nullptr) {
     keyboard.queue_character(k.character);
     return;
   }
-  if (k.ctrl) keyboard.press(vpc::kCtrlMake, std::nullopt, now);
-  if (k.shift) keyboard.press(vpc::kLeftShiftMake, std::nullopt, now);
+  if (k.ctrl) keyboard.press(kCtrlMake, std::nullopt, now);
+  if (k.shift) keyboard.press(kLeftShiftMake, std::nullopt, now);
   keyboard.press(k.key->make_code, vpc::bios_character(*k.key, k.shift, k.ctrl), now);
 }
 
 void release(vpc::Keyboard& keyboard, const ScriptKey& k) {
   if (k.key == nullptr) return;
   keyboard.release(k.key->make_code);
-  if (k.shift) keyboard.release(vpc::kLeftShiftMake);
-  if (k.ctrl) keyboard.release(vpc::kCtrlMake);
+  if (k.shift) keyboard.release(kLeftShiftMake);
+  if (k.ctrl) keyboard.release(kCtrlMake);
 }
 
 class HeadlessHost : public vpc::Host {

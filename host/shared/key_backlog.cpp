@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "host/shared/cp437.h"
-#include "host/shared/key_positions.h"
 #include "pc/pc_keys.h"
 
 namespace {
@@ -15,14 +14,14 @@ size_t queued_characters(std::string_view utf8) {
       text.begin(), text.end(), [](char32_t c) { return cp437_from_unicode(c).has_value(); }));
 }
 
-vpc::BiosKey entry_of_key(const char* name) {
-  const vpc::PcKey* key = vpc::find_key(name);
-  return vpc::BiosKey{key->make_code, static_cast<uint8_t>(key->plain)};
+vpc::BiosKey entry_of_key(vpc::PcKeyId id) {
+  const vpc::PcKey& key = vpc::pc_key(id);
+  return vpc::BiosKey{key.make_code, static_cast<uint8_t>(key.plain)};
 }
 
 // The queue entry a typed character makes, if it can be typed.
 std::optional<vpc::BiosKey> pasted_entry(char32_t c) {
-  if (c == U'\t') return entry_of_key("Tab");
+  if (c == U'\t') return entry_of_key(vpc::PcKeyId::kTab);
   if (c < 0x20 || c == 0x7F) return std::nullopt;
   const std::optional<uint8_t> code = cp437_from_unicode(c);
   if (!code) return std::nullopt;
@@ -37,13 +36,13 @@ std::optional<vpc::BiosKey> pasted_entry(char32_t c) {
 }  // namespace
 
 void KeyBacklog::key_down(const HostKeyEvent& event) {
-  Event e{Kind::kKeyDown, event, std::string(event.code)};
-  e.key.code = {};
-  events_.push_back(std::move(e));
+  events_.push_back(Event{Kind::kKeyDown, event, {}});
 }
 
-void KeyBacklog::key_up(std::string_view code) {
-  events_.push_back(Event{Kind::kKeyUp, {}, std::string(code)});
+void KeyBacklog::key_up(uint32_t position) {
+  HostKeyEvent up;
+  up.position = position;
+  events_.push_back(Event{Kind::kKeyUp, up, {}});
 }
 
 void KeyBacklog::text_input(std::string_view utf8) {
@@ -73,7 +72,7 @@ size_t KeyBacklog::paste(std::string_view utf8) {
       after_cr = c == U'\r';
       if (lf_of_crlf) continue;
       const std::optional<vpc::BiosKey> entry =
-          c == U'\r' || c == U'\n' ? entry_of_key("Enter") : pasted_entry(c);
+          c == U'\r' || c == U'\n' ? entry_of_key(vpc::PcKeyId::kEnter) : pasted_entry(c);
       if (!entry) continue;
       if (pasted_.size() >= kPasteLimit) {
         ++left_out;
@@ -107,7 +106,7 @@ size_t KeyBacklog::entries_needed(size_t index, size_t* count) const {
       break;
   }
   // A modifier or a key the PC lacks queues nothing, so it need not wait for room.
-  const HostKey host = host_key(event.text, event.key.num_lock);
+  const HostKey host = host_key(event.key);
   if (host.key == nullptr ||
       (!host.layout_text && !vpc::bios_character(*host.key, event.key.shift, event.key.ctrl)))
     return 0;
@@ -124,11 +123,10 @@ void KeyBacklog::deliver_front(KeyboardInput& input, vpc::Keyboard& keyboard, vp
   Event& event = events_.front();
   switch (event.kind) {
     case Kind::kKeyDown:
-      event.key.code = event.text;
       input.key_down(keyboard, event.key, now);
       break;
     case Kind::kKeyUp:
-      input.key_up(keyboard, event.text);
+      input.key_up(keyboard, event.key.position);
       break;
     case Kind::kText:
       input.text_input(keyboard, event.text);

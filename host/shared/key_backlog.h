@@ -21,7 +21,7 @@ class KeyBacklog {
  public:
   // The host's events, as KeyboardInput takes them.
   void key_down(const HostKeyEvent& event);
-  void key_up(std::string_view code);
+  void key_up(uint32_t position);
   void text_input(std::string_view utf8);
   // The PC sees every key released at once, so that no key repeats while the backlog
   // drains; a key press still waiting is released again when it has gone over.
@@ -53,8 +53,8 @@ class KeyBacklog {
   enum class Kind : uint8_t { kKeyDown, kKeyUp, kText, kFocusLost, kPasted };
   struct Event {
     Kind kind;
-    HostKeyEvent key;   // kKeyDown, but for its code, which is kept in `text`
-    std::string text;   // the position of kKeyDown and kKeyUp, the UTF-8 of kText
+    HostKeyEvent key;   // kKeyDown; kKeyUp, its position alone
+    std::string text;   // kText: the UTF-8
     size_t pasted = 0;  // kPasted: how many entries of pasted_, from its front, are its
   };
 

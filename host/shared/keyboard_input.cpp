@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "host/shared/cp437.h"
-#include "host/shared/key_positions.h"
 #include "pc/pc_keys.h"
 
 namespace {
@@ -21,20 +20,20 @@ void KeyboardInput::key_down(vpc::Keyboard& keyboard, const HostKeyEvent& event,
   // Only the key pressed last repeats. A host repeat of another key is a new press whose
   // release the host took for part of a repeat (SDL on X11 does, for a release and a
   // later press of the same key with the same timestamp, as synthetic bursts have).
-  const bool host_repeat = event.repeat && event.code == text_key_;
-  text_key_ = event.code;
+  const bool host_repeat = event.repeat && event.position == text_key_;
+  text_key_ = event.position;
   if (host_repeat) {
     next_text_ = TextFor::kDropped;
     return;
   }
-  const HostKey host = host_key(event.code, event.num_lock);
+  const HostKey host = host_key(event);
   if (host.key == nullptr) {
     next_text_ = TextFor::kNothing;
     return;
   }
   const auto held = std::find_if(held_.begin(), held_.end(),
-                                 [&](const auto& entry) { return entry.first == event.code; });
-  if (held == held_.end()) held_.emplace_back(event.code, host.key->make_code);
+                                 [&](const auto& entry) { return entry.first == event.position; });
+  if (held == held_.end()) held_.emplace_back(event.position, host.key->make_code);
   if (host.layout_text && !event.ctrl) {
     keyboard.press(host.key->make_code, std::nullopt, now);
     next_text_ = TextFor::kKeyDown;
@@ -47,10 +46,10 @@ void KeyboardInput::key_down(vpc::Keyboard& keyboard, const HostKeyEvent& event,
   next_text_ = TextFor::kDropped;
 }
 
-void KeyboardInput::key_up(vpc::Keyboard& keyboard, std::string_view code) {
-  if (code == text_key_) next_text_ = TextFor::kNothing;
+void KeyboardInput::key_up(vpc::Keyboard& keyboard, uint32_t position) {
+  if (position == text_key_) next_text_ = TextFor::kNothing;
   const auto held = std::find_if(held_.begin(), held_.end(),
-                                 [&](const auto& entry) { return entry.first == code; });
+                                 [&](const auto& entry) { return entry.first == position; });
   if (held == held_.end()) return;
   const uint8_t make = held->second;
   held_.erase(held);

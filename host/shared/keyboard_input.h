@@ -4,25 +4,14 @@
 // repeated by the PC's own typematic repeat. Hosts call these from their event handling,
 // in the order the events came: a key's down event, then the text it typed, if any.
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "host/shared/host_key.h"
 #include "pc/keyboard.h"
 #include "pc/time.h"
-
-// A key event of the host's keyboard.
-struct HostKeyEvent {
-  std::string_view code;  // the key's position, as a W3C KeyboardEvent.code name
-  bool repeat = false;    // the host's own key repeat
-  bool shift = false;
-  bool ctrl = false;
-  bool num_lock = true;
-  // The letter a..z that the layout puts on this key, if it is a letter; 0 otherwise.
-  // Ctrl+letter follows it, as KEYB does on a PC.
-  char layout_letter = 0;
-};
 
 class KeyboardInput {
  public:
@@ -37,7 +26,7 @@ class KeyboardInput {
   void key_down(vpc::Keyboard& keyboard, const HostKeyEvent& event, vpc::Time now);
   // The key at this position came up. A PC make code that two host keys share (both Ctrl
   // keys, both Enter keys) is released when the last of them is.
-  void key_up(vpc::Keyboard& keyboard, std::string_view code);
+  void key_up(vpc::Keyboard& keyboard, uint32_t position);
   // Text the host's layout typed, UTF-8, in code page 437 (characters it lacks are
   // dropped). Right after a layout key went down, the first character becomes that key's
   // (queued and repeated with it) and any further ones are queued alone; after a key that
@@ -52,6 +41,6 @@ class KeyboardInput {
   enum class TextFor { kNothing, kKeyDown, kDropped };
 
   TextFor next_text_ = TextFor::kNothing;
-  std::string text_key_;                               // the position that went down last
-  std::vector<std::pair<std::string, uint8_t>> held_;  // host keys held, with their make code
+  std::optional<uint32_t> text_key_;                // the position that went down last
+  std::vector<std::pair<uint32_t, uint8_t>> held_;  // positions held, with their make code
 };

@@ -4,6 +4,7 @@
 
 #include "host/shared/cp437.h"
 #include "host/shared/key_tap.h"
+#include "host/web/browser_keys.h"
 
 namespace web {
 
@@ -28,8 +29,10 @@ char layout_letter(std::string_view key) {
 void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
   switch (event.kind) {
     case PageEvent::Kind::kKeyDown: {
+      const BrowserKey at = browser_key(event.code);
       HostKeyEvent key;
-      key.code = event.code;
+      key.position = at.position;
+      key.key = at.key;
       key.shift = event.shift;
       key.ctrl = event.ctrl;
       key.num_lock = event.num_lock;
@@ -40,7 +43,7 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
       break;
     }
     case PageEvent::Kind::kKeyUp:
-      backlog_.key_up(event.code);
+      backlog_.key_up(browser_key(event.code).position);
       break;
     case PageEvent::Kind::kTap: {
       // A second tap of a key still held only holds it longer, as a finger would.
@@ -50,8 +53,10 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
         held->ticks_left = kTapTicks;
         break;
       }
+      const BrowserKey at = browser_key(event.code);
       HostKeyEvent key;
-      key.code = event.code;
+      key.position = at.position;
+      key.key = at.key;
       backlog_.key_down(key);
       taps_.push_back(Tap{event.code, kTapTicks});
       break;
@@ -78,7 +83,7 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
 
 void PageInput::ticked() {
   for (Tap& tap : taps_)
-    if (--tap.ticks_left == 0) backlog_.key_up(tap.code);
+    if (--tap.ticks_left == 0) backlog_.key_up(browser_key(tap.code).position);
   std::erase_if(taps_, [](const Tap& tap) { return tap.ticks_left == 0; });
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-// SDL's scancodes name key positions, as the W3C KeyboardEvent.code names do; the window
-// passes keys on by those names (host/shared/key_positions.h).
+// The PC key at each of SDL's scancodes, which name positions on the keyboard whatever
+// the layout prints on them.
 #include <SDL.h>
 
-#include <string_view>
+#include <optional>
 
-#include "host/shared/keyboard_input.h"
+#include "host/shared/host_key.h"
+#include "pc/pc_keys.h"
 
-// The position's name, or "" for a key the PC has no counterpart of.
-std::string_view key_code_name(SDL_Scancode scancode);
+// The PC key at this position, or none for a key the PC has no counterpart of.
+std::optional<vpc::PcKeyId> pc_key_at(SDL_Scancode scancode);
 
-// An SDL key event as a host key event.
+// An SDL key event as a host key event: its position is the scancode.
 HostKeyEvent host_key_event(const SDL_KeyboardEvent& event);

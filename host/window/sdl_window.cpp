@@ -166,7 +166,7 @@ class WindowHost : public vpc::Host {
           latency_.key_pressed(clock_.now(), SDL_GetTicks() - event.key.timestamp);
         break;
       case SDL_KEYUP:
-        backlog_.key_up(key_code_name(event.key.keysym.scancode));
+        backlog_.key_up(event.key.keysym.scancode);
         break;
       case SDL_TEXTINPUT:
         backlog_.text_input(event.text.text);
