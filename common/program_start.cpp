@@ -2,14 +2,12 @@
 
 #include "common/fatal_error.h"
 #include "common/random.h"
-#include "common/text_report.h"
 
 namespace vk {
 
 void begin_program() {
   rand_seed = 0;
   clear_exit_procedure();
-  forget_text_listener();
 }
 
 }  // namespace vk

@@ -4,26 +4,8 @@
 
 namespace vk {
 
-bool nobody_listens = false;
-
-namespace {
-
-bool looked = false;
-
-}  // namespace
-
-void forget_text_listener() {
-  looked = false;
-  nobody_listens = false;
-}
-
-void send_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step, uint8_t flags,
-                   const CountedString& text) {
-  if (!looked) {
-    looked = true;
-    nobody_listens = in8(kScreenTextPort) != kScreenTextListening;
-    if (nobody_listens) return;
-  }
+void report_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step, uint8_t flags,
+                     const CountedString& text) {
   if (text.length == 0) return;
   // The record whole, header and characters, in one string output.
   uint8_t record[8 + 255];

@@ -11,23 +11,9 @@ namespace vk {
 inline constexpr uint8_t kRunShadowed = 0x01;  // drawn over its drop shadow
 inline constexpr uint8_t kRunTitle = 0x02;     // a title
 
-// Forgets whether the host listens at the port, as at a program's start: the next report
-// looks once, and where nobody listens nothing is reported.
-void forget_text_listener();
-
-// Whether a look at the port found nobody listening.
-extern bool nobody_listens;
-
-// The record itself; report_text_run is the way in.
-[[gnu::cold]] void send_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step,
-                                 uint8_t flags, const CountedString& text);
-
 // The string `text` drawn with its first cell at (x, y), its top row in `colour` and each
 // row below `step` entries darker. An empty text is not reported: it draws nothing.
-inline void report_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step, uint8_t flags,
-                            const CountedString& text) {
-  if (!nobody_listens) [[unlikely]]
-    send_text_run(x, y, colour, step, flags, text);
-}
+void report_text_run(uint16_t x, uint16_t y, uint8_t colour, uint8_t step, uint8_t flags,
+                     const CountedString& text);
 
 }  // namespace vk

@@ -26,7 +26,6 @@ inline constexpr uint16_t kKeyboardDataPort = 0x60;
 // Where the programs report the text they draw (pc/screen_text.h); no device of the
 // PC answers there.
 inline constexpr uint16_t kScreenTextPort = 0xEC;
-inline constexpr uint8_t kScreenTextListening = 0x54;  // what it reads as when kept
 inline constexpr uint16_t kMiscOutputWrite = 0x3C2;
 inline constexpr uint16_t kSequencerIndex = 0x3C4;
 inline constexpr uint16_t kSequencerData = 0x3C5;

@@ -80,7 +80,9 @@ int DosFiles::open_for_create(const std::filesystem::path& path) {
   bool regular = false;
   bool writable = false;
   int outcome = host_.inspect(fd, &regular, &writable);
-  if (outcome == 0 && (!regular || !writable)) outcome = -EACCES;
+  // ENXIO, as the open of a FIFO nobody reads gives: the host's word for "not a file".
+  if (outcome == 0 && !regular) outcome = -ENXIO;
+  if (outcome == 0 && !writable) outcome = -EACCES;
   if (outcome == 0) outcome = host_.truncate(fd);
   if (outcome == 0) return fd;
   host_.close(fd);

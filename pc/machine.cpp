@@ -102,7 +102,6 @@ uint8_t Processor::in8(uint16_t port) {
     m.keyboard_bytes_at_last_read_ = m.keyboard_.bytes_sent();
     return m.keyboard_.data_port();
   }
-  if (port == kScreenTextPort && m.config_.keep_screen_text) return kScreenTextListening;
   uint8_t value = 0xFF;  // an undecoded port reads as all ones
   m.vga_.in8(port, &value);
   return value;

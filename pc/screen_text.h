@@ -7,9 +7,7 @@
 //
 // colour is the top glyph row's palette entry, each row below it `step` entries darker;
 // flags say how the run was drawn (kTextRunShadowed, kTextRunTitle). Nothing of this
-// reaches the picture. A machine asked to keep the runs reads kScreenTextListening at
-// the port; one that is not reads all ones there, as at any undecoded port, and ignores
-// what is written to it, so that a program can leave the port alone when nobody listens.
+// reaches the picture, and a machine that is not asked to keep the runs ignores them.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -32,6 +32,10 @@ EM_JS(double, js_now, (), { return performance.now(); });
 
 EM_JS(int, js_virtual_clock, (), { return Module.page.virtualClock ? 1 : 0; });
 
+EM_JS(int, js_has_start, (), { return Module.page.hasStart ? 1 : 0; });
+
+EM_JS(void, js_report_page, (int number), { Module.page.shownPage(number); });
+
 EM_JS(void, js_show, (const uint8_t* rgba, int size, int width, int height), {
   // A view of the wasm memory, not a copy: putImageData copies it once more itself.
   Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, size), width, height);
@@ -98,6 +102,14 @@ double page_milliseconds() {
 
 bool page_wants_virtual_clock() {
   return js_virtual_clock() != 0;
+}
+
+bool page_has_start() {
+  return js_has_start() != 0;
+}
+
+void report_page(int number) {
+  js_report_page(number);
 }
 
 void show_picture(std::span<const uint8_t> rgba, int width, int height) {

@@ -47,6 +47,11 @@ double page_milliseconds();
 
 // Whether the page asked for the virtual clock that a test advances tick by tick.
 bool page_wants_virtual_clock();
+// Whether the page queued events that take the program to where the page opens, before
+// the first picture (a link to info's page N).
+bool page_has_start();
+// The program shows page `number` of its pages now.
+void report_page(int number);
 
 // Shows a picture of width x height RGBA pixels on the page's canvas.
 void show_picture(std::span<const uint8_t> rgba, int width, int height);

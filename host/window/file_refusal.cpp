@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -11,7 +12,11 @@ void FileRefusal::note(const std::filesystem::path& path, int error) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(path, ec);
   if (ec) full = path;
-  text_ = "cannot create " + full.lexically_normal().string() + ": " + std::strerror(error);
+  // DOS refuses a FIFO, a device or a socket at the name; the host calls that ENXIO.
+  const std::string reason = error == ENXIO
+                                 ? "it is not a regular file (a FIFO, a device or a socket)"
+                                 : std::strerror(error);
+  text_ = "cannot create " + full.lexically_normal().string() + ": " + reason;
   std::fprintf(stderr, "%s: %s\n", title_, text_.c_str());
 }
 

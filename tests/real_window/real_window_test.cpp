@@ -3,6 +3,7 @@
 // and its close do what they should. Each test starts its own Xvfb and skips, saying why,
 // where none can start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -467,9 +468,23 @@ INSTANTIATE_TEST_SUITE_P(, RealWindowClose, testing::Values(false, true),
 // A file apply cannot create: its runtime error as ever, and beside it the full path and
 // the reason on standard error and, since standard error is no terminal here, in a
 // message box once the program has ended.
-TEST_F(RealWindow, AFileThatCannotBeCreatedIsNamedWithItsReason) {
+// A FIFO at the name would have held the window, its close and its signals in the open.
+struct PlantedName {
+  const char* name;
+  bool fifo;
+  const char* reason;
+};
+
+class RealWindowRefusedFile : public RealWindow, public testing::WithParamInterface<PlantedName> {};
+
+TEST_P(RealWindowRefusedFile, AFileThatCannotBeCreatedIsNamedWithItsReason) {
   START_OR_SKIP("apply");
-  std::filesystem::create_directory(directory_.path() / "zed.APP");
+  const fs::path planted = directory_.path() / "zed.APP";
+  if (GetParam().fifo) {
+    ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+  } else {
+    fs::create_directory(planted);
+  }
   window_->focus();
   const std::string script = type_form_to_closing_screen();
   ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
@@ -483,10 +498,18 @@ TEST_F(RealWindow, AFileThatCannotBeCreatedIsNamedWithItsReason) {
   EXPECT_EQ(program_->wait_exit(10s), 5) << program_->standard_error();
   EXPECT_EQ(program_->standard_output().substr(0, 18), "Runtime error 005 ");
   const std::string path = fs::canonical(directory_.path()).string() + "/zed.APP";
-  EXPECT_NE(program_->standard_error().find("apply: cannot create " + path + ": Is a directory\n"),
+  EXPECT_NE(program_->standard_error().find("apply: cannot create " + path + ": " +
+                                            GetParam().reason + "\n"),
             std::string::npos)
       << program_->standard_error();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , RealWindowRefusedFile,
+    testing::Values(PlantedName{"Directory", false, "Is a directory"},
+                    PlantedName{"Fifo", true,
+                                "it is not a regular file (a FIFO, a device or a socket)"}),
+    [](const testing::TestParamInfo<PlantedName>& param) { return param.param.name; });
 
 // Full screen and back, with the picture whole each time: by the window manager where one
 // runs, by the window itself where none does.

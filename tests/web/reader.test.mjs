@@ -1,7 +1,7 @@
 // The page for readers of its text and for the keyboard alone: the screen's text beside
 // the canvas, as the headless runner gives it; one announcement of each new page or
-// question; the browser's search; Tab out of the canvas; the hold on the motion; and
-// axe-core's WCAG 2.1 A and AA rules on every page.
+// question; the browser's search; Tab out of the canvas; the hold on the motion; info's
+// pages as text; and axe-core's WCAG 2.1 A and AA rules on every page.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -151,12 +151,26 @@ test('held motion: apply\'s palette stands, a turn shows its end, the file is th
   assert.deepEqual([...info.errors, ...held.errors], []);
 });
 
+test('info\'s pages as text: eight of them, linked from info\'s page, searchable', async () => {
+  const info = await open('info');
+  await info.page.click('a[href="info-pages.html"]');
+  const headings = await info.page.$$eval('main h2', (hs) => hs.map((h) => h.textContent));
+  assert.equal(headings.length, 8);
+  assert.equal(headings[0], 'Page 1: -=GFX Division=-');
+  const text = await info.page.$eval('main', (m) => m.textContent);
+  const runner = headlessText('info', ['wait 3', 'key Right', 'wait 40', 'key Right', 'wait 40',
+    'key Right', 'wait 40', 'key Right', 'wait 40', 'shot page5.png']);
+  for (const line of runner.page5) assert.ok(text.includes(line.trim()), line);
+  assert.equal(await info.page.evaluate(() => window.find('Carancho')), true);
+});
+
 test('axe-core finds no WCAG 2.1 A or AA violation on the pages', async () => {
   const context = await session.browser.newContext();
-  for (const name of ['', 'apply.html', 'info.html']) {
+  for (const name of ['', 'apply.html', 'info.html', 'info-pages.html']) {
     const page = await context.newPage();
     await page.goto(`${session.server.url}${name}`);
-    if (name !== '') await page.waitForFunction(() => window.vorkelanPage?.shown() > 0);
+    if (name.endsWith('apply.html') || name === 'info.html')
+      await page.waitForFunction(() => window.vorkelanPage?.shown() > 0);
     await page.addScriptTag({ path: axePath });
     const { passes, violations } = await page.evaluate(async () => {
       const results = await axe.run(document, {

@@ -23,6 +23,9 @@ test('the start page leads to both programs, and the pages use every file of the
     await start.waitForFunction(() => window.vorkelanPage?.shown() > 0);
     await start.goBack();
   }
+  assert.ok(links.includes('info-pages.html'), 'a link to info\'s pages as text');
+  await start.click('a[href="info-pages.html"]');
+  await start.goBack();
   assert.deepEqual([...session.server.served].sort(), fs.readdirSync(siteDir).sort());
   assert.deepEqual(errors, []);
   await context.close();

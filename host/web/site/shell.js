@@ -1,6 +1,7 @@
 // The page around the picture: how it is laid out (alone in a frame with ?embed), and how
 // the program's picture reaches the screen crisp at any device pixel ratio. Loaded in the
-// head, before the body is drawn, so that an embedded page never shows its header.
+// head, before the body is drawn, so that an embedded page never shows its header. It
+// also registers the service worker that keeps the site for offline visits.
 'use strict';
 
 (() => {
@@ -36,6 +37,7 @@
         this.source.height = height;
       }
       this.sourceContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+      if (!this.hasPicture) document.getElementById('poster')?.remove();  // the real thing
       this.hasPicture = true;
       this.draw();
     }
@@ -74,11 +76,52 @@
     }
   }
 
+  // The site works offline once a visit has kept it. (Not where the page is opened from a
+  // file, which has no service worker.)
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {});
+  }
+
+  // info.html#page=N, N from 2 to 8, opens on page N: the program's own turns, a tap of
+  // Right and the time a turn takes for each, queued as the events a test would send on
+  // the virtual clock, before the first picture.
+  const pageLink = /^#page=([2-8])$/.exec(location.hash);
+  function startEvents(program, Kind) {
+    if (program !== 'info' || !pageLink) return [];
+    const right = { code: 'ArrowRight', key: 'ArrowRight', shift: false, ctrl: false, numLock: false };
+    const events = [{ kind: Kind.advance, ticks: 2 }];
+    for (let page = 1; page < Number(pageLink[1]); ++page) {
+      events.push({ kind: Kind.keyDown, ...right }, { kind: Kind.advance, ticks: 2 },
+        { kind: Kind.keyUp, ...right }, { kind: Kind.advance, ticks: 40 });
+    }
+    return events;
+  }
+  // The address follows the reader's turns, so that it links to the page on the screen.
+  function showPage(number) {
+    if (number === 1 && !location.hash) return;
+    history.replaceState(null, '', `${location.pathname}${location.search}#page=${number}`);
+  }
+
+  // Where the device can share files (a phone's mail, say, as apply's closing screen asks
+  // the file to be sent), a button that shares the file a program wrote; otherwise null.
+  function shareButton(name, bytes) {
+    const file = new File([bytes], name, { type: 'application/octet-stream' });
+    if (!navigator.canShare?.({ files: [file] })) return null;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = `Share ${name}`;
+    button.addEventListener('click', () => navigator.share({ files: [file] }).catch(() => {}));
+    return button;
+  }
+
   window.vorkelanShell = {
     embedded,
     // Whether the page may take the keyboard focus before the user touches it: not in a
     // frame, where the page around it keeps its keys (its scrolling) until then.
     mayTakeFocus: !framed,
     PictureView,
+    startEvents,
+    showPage,
+    shareButton,
   };
 })();

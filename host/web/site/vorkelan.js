@@ -120,9 +120,13 @@
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
   vorkelanReader.onHoldChange = () => post({ kind: Kind.motion });
+  const start = vorkelanShell.startEvents(programName, Kind);
+  for (const event of start) post(event);
 
   const page = {
     virtualClock,
+    hasStart: start.length > 0,
+    shownPage: vorkelanShell.showPage,
     takeEvent: () => queue.shift(),
     holdsMotion: () => vorkelanReader.holdsMotion(),
     showText: (lines) => vorkelanReader.show(lines),
@@ -155,6 +159,8 @@
       link.textContent = `Download ${name}`;
       const item = document.createElement('li');
       item.append(link);
+      const share = vorkelanShell.shareButton(name, bytes);
+      if (share) item.append(' ', share);
       files.append(item);
       saved = true;
       link.click();
