@@ -57,6 +57,10 @@ EM_JS(void, js_show_text, (const char* text, int size), {
   Module.page.showText(UTF8ToString(text, size));
 });
 
+EM_JS(void, js_show_heading, (const char* text, int size), {
+  Module.page.showHeading(UTF8ToString(text, size));
+});
+
 EM_JS(void, js_caught_up, (), { Module.page.caughtUp(); });
 
 EM_JS(void, js_end, (int status, const char* output, int size), {
@@ -131,6 +135,10 @@ bool page_holds_motion() {
 
 void show_screen_text(std::string_view lines) {
   js_show_text(lines.data(), static_cast<int>(lines.size()));
+}
+
+void show_newest_heading(std::string_view text) {
+  js_show_heading(text.data(), static_cast<int>(text.size()));
 }
 
 void report_caught_up() {

@@ -63,6 +63,9 @@ bool page_holds_motion();
 // The text of the picture shown: a line "H X Y TEXT" for each line on the screen in
 // reading order, H 1 for a heading and 0 otherwise.
 void show_screen_text(std::string_view lines);
+// The heading drawn last of those the picture shows (UTF-8; empty when there is none):
+// the question being asked, which the field for a phone's keyboard is labelled with.
+void show_newest_heading(std::string_view text);
 
 // Offers a file the program wrote as a download.
 void offer_file(std::string_view name, std::span<const uint8_t> bytes);

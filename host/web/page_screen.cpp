@@ -1,5 +1,8 @@
 #include "host/web/page_screen.h"
 
+#include <algorithm>
+
+#include "host/shared/cp437.h"
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 #include "host/shared/screen_lines.h"
@@ -20,8 +23,16 @@ void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
 }
 
 void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {
+  const std::vector<vpc::TextRun>& runs = machine.screen_text(picture);
+  const auto newest = std::find_if(runs.rbegin(), runs.rend(),
+                                   [](const vpc::TextRun& run) { return run.heading(); });
+  std::string heading = newest == runs.rend() ? std::string() : utf8_from_cp437(newest->text);
+  if (heading != heading_) {
+    heading_ = std::move(heading);
+    show_newest_heading(heading_);
+  }
   std::string text;
-  for (const ScreenLine& line : screen_lines(machine.screen_text(picture)))
+  for (const ScreenLine& line : screen_lines(runs))
     text += (line.heading ? "1 " : "0 ") + std::to_string(line.x) + " " + std::to_string(line.y) +
             " " + line.text + "\n";
   if (text == text_) return;

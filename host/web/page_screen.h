@@ -37,7 +37,8 @@ class PageScreen {
   PresentThrottle throttle_;
   MotionHold hold_;
   std::vector<uint8_t> rgba_;
-  std::string text_;  // the text last given to the page
+  std::string text_;     // the text last given to the page
+  std::string heading_;  // the newest heading last given to the page
 };
 
 }  // namespace web

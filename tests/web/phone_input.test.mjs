@@ -77,11 +77,14 @@ test('a tap on the picture focuses a field set up for a phone\'s keyboard', asyn
   });
   assert.equal(field.tag, 'TEXTAREA');
   assert.ok(field.editable);
-  assert.match(field.label ?? '', /\w/);
+  assert.equal(field.label, 'Enter your handle:', 'labelled with the question');
   assert.deepEqual(field.attributes, {
     inputmode: 'text', autocapitalize: 'off', autocomplete: 'off', autocorrect: 'off',
     spellcheck: 'false', enterkeyhint: 'next',
   });
+  await new PhoneKeyboard(apply.page).commit('Zed\n');
+  await apply.play(['wait 2']);
+  assert.equal(await apply.page.getAttribute('#typing', 'aria-label'), 'Enter your name:', 'the next question');
   assert.deepEqual(apply.errors, []);
   await apply.page.context().close();
 });

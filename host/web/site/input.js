@@ -2,7 +2,8 @@
 // touch, paste. vorkelan.js calls vorkelanInput once with what it shares: the program's
 // name, the stage and canvas, `post` (an event for the host) and the event kinds, and its
 // own key handlers, which keys typed into the field here go through too. It returns the
-// calls for the host's news: leftOut(count, limit) when a paste was cut short.
+// calls for the host's news: leftOut(count, limit) when a paste was cut short, and
+// showHeading(text) with the heading drawn last, the question being asked.
 'use strict';
 
 // eslint-disable-next-line no-unused-vars
@@ -61,7 +62,8 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
     `pasted characters wait to be typed, and ${count} were left out.`);
 
   if (programName === 'info') touchForInfo({ stage, canvas, post, Kind });
-  if (programName !== 'apply') return { leftOut };
+  let showHeading = () => {};
+  if (programName !== 'apply') return { leftOut, showHeading };
 
   // ---- a phone's keyboard: a real field, focused by a tap on the picture ----
   // What an input method is composing shows over the picture until it is committed.
@@ -80,8 +82,10 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
   Object.entries({
     inputmode: 'text', autocapitalize: 'off', autocomplete: 'off', autocorrect: 'off',
     spellcheck: 'false', enterkeyhint: 'next', rows: '1', tabindex: '-1',
-    'aria-label': 'Your answer to the question on the screen',
+    'aria-label': 'Your answer',
   }).forEach(([name, value]) => typing.setAttribute(name, value));
+  // Labelled with the question being asked, as a form's field is with its label.
+  showHeading = (text) => typing.setAttribute('aria-label', text.trim() || 'Your answer');
   stage.append(typing);
 
   let lastPointer = '';
@@ -164,7 +168,7 @@ function vorkelanInput({ programName, stage, canvas, post, Kind, onKeyDown, onKe
   }
   viewport?.addEventListener('resize', followKeyboard);
   viewport?.addEventListener('scroll', followKeyboard);
-  return { leftOut };
+  return { leftOut, showHeading: (text) => showHeading(text) };
 }
 
 // Touch for info: a swipe to the left, or a tap on the picture's right third, is the Right

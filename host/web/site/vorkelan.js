@@ -166,6 +166,7 @@
       link.click();
     },
     leftOut: (count, limit) => input.leftOut(count, limit),
+    showHeading: (text) => input.showHeading(text),
     caughtUp() {
       for (const resolve of caughtUpWaiters.splice(0)) resolve();
     },
