@@ -7,7 +7,7 @@
 #include "apply/planar_screen.h"
 #include "apply/text_shadowed.h"
 #include "host/shared/picture.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apply/apply_main.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

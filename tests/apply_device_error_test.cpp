@@ -7,8 +7,8 @@
 
 #include "apply/apply_main.h"
 #include "pc/machine.h"
-#include "tests/apply_test_support.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "apply/text_shadowed.h"
 #include "common/pc.h"
 #include "pc/machine.h"
-#include "tests/glyph_ink.h"
-#include "tests/test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

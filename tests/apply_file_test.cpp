@@ -16,9 +16,9 @@
 
 #include "apply/application_file.h"
 #include "common/fatal_error.h"
-#include "tests/apply_test_support.h"
-#include "tests/failing_file_system.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "apply/apply_main.h"
 #include "pc/machine.h"
-#include "tests/apply_test_support.h"
-#include "tests/failing_file_system.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

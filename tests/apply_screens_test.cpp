@@ -13,10 +13,10 @@
 #include "host/pictures/picture_png.h"
 #include "host/pictures/png.h"
 #include "host/shared/picture.h"
-#include "tests/apply_test_support.h"
-#include "tests/glyph_ink.h"
-#include "tests/kept_pictures.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/kept_pictures.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

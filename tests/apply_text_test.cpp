@@ -10,8 +10,8 @@
 #include "assets/assets.h"
 #include "common/logo.h"
 #include "common/pc.h"
-#include "tests/glyph_ink.h"
-#include "tests/test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "common/palette.h"
 #include "common/pc.h"
 #include "pc/machine.h"
-#include "tests/apply_test_support.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless_binary.h"
-#include "tests/kept_pictures.h"
-#include "tests/png_reader.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_binary.h"
+#include "tests/support/kept_pictures.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

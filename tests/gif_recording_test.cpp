@@ -7,10 +7,10 @@
 
 #include "host/programs/programs.h"
 #include "host/shared/picture.h"
-#include "tests/gif_reader.h"
-#include "tests/headless_binary.h"
-#include "tests/png_reader.h"
-#include "tests/test_support.h"
+#include "tests/support/gif_reader.h"
+#include "tests/support/headless_binary.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

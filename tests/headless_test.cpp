@@ -9,9 +9,9 @@
 #include "host/headless/script_cursor.h"
 #include "host/headless/script_file.h"
 #include "host/pictures/png.h"
-#include "tests/headless_binary.h"
-#include "tests/png_reader.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_binary.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

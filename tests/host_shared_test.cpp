@@ -12,7 +12,7 @@
 #include "host/web/browser_keys.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

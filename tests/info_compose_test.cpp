@@ -13,9 +13,9 @@
 #include "info/page_buffers.h"
 #include "info/pages.h"
 #include "info/text_glow.h"
-#include "tests/glyph_ink.h"
-#include "tests/info_test_support.h"
-#include "tests/test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/info_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

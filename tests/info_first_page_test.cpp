@@ -8,10 +8,10 @@
 #include "assets/assets.h"
 #include "info/info_main.h"
 #include "info/pages.h"
-#include "tests/glyph_ink.h"
-#include "tests/info_test_support.h"
-#include "tests/kept_pictures.h"
-#include "tests/test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/info_test_support.h"
+#include "tests/support/kept_pictures.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "common/program_start.h"
 #include "common/random.h"
 #include "info/page_buffers.h"
-#include "tests/info_test_support.h"
-#include "tests/test_support.h"
+#include "tests/support/info_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

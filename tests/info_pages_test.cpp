@@ -15,7 +15,7 @@
 #include "info/page_buffers.h"
 #include "info/pages.h"
 #include "info/pages_format.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

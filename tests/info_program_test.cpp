@@ -11,8 +11,8 @@
 #include "assets/assets.h"
 #include "info/info_main.h"
 #include "pc/machine.h"
-#include "tests/glyph_ink.h"
-#include "tests/test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "common/program_start.h"
 #include "info/page_buffers.h"
 #include "info/text_glow.h"
-#include "tests/glyph_ink.h"
-#include "tests/info_test_support.h"
-#include "tests/test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/info_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/shared/keyboard_input.h"
 #include "pc/keyboard.h"
 #include "pc/pc_keys.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

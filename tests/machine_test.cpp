@@ -11,7 +11,7 @@
 
 #include "common/pc.h"
 #include "host/shared/output_sinks.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/pc.h"
 #include "common/program_start.h"
 #include "common/random.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

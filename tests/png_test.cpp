@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_reader.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/apply_test_support.h"
-#include "tests/spawned_process.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/spawned_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

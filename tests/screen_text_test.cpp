@@ -15,10 +15,10 @@
 #include "apply/apply_main.h"
 #include "info/info_main.h"
 #include "info/pages.h"
-#include "tests/apply_test_support.h"
-#include "tests/glyph_ink.h"
-#include "tests/headless_binary.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/glyph_ink.h"
+#include "tests/support/headless_binary.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/pc.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/apply_test_support.h"
 #include "tests/real_window/x_session.h"
-#include "tests/spawned_process.h"
-#include "tests/test_support.h"
+#include "tests/support/apply_test_support.h"
+#include "tests/support/spawned_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

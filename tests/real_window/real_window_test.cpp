@@ -20,9 +20,9 @@
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 #include "info/info_main.h"
-#include "tests/png_reader.h"
 #include "tests/real_window/x_session.h"
-#include "tests/test_support.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 // A child process, killed at scope end if it still runs.
 class ChildProcess {

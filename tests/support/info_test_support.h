@@ -10,7 +10,7 @@
 #include "common/pc.h"
 #include "common/program_start.h"
 #include "info/page_buffers.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 // Runs `body` as the program of a bare virtual PC, with the viewer's blocks obtained.
 inline void with_buffers(const std::function<void()>& body) {

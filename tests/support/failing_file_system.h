@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pc/host_file_system.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 // The real calls, except that one kind fails with `error`. A failing write first takes
 // what is left up to `bytes_before_failing` in all, as the host's write does at a full

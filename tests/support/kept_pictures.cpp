@@ -1,4 +1,4 @@
-#include "tests/kept_pictures.h"
+#include "tests/support/kept_pictures.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "tests/apply_test_support.h"
+#include "tests/support/apply_test_support.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "tests/spawned_process.h"
+#include "tests/support/spawned_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tests/failing_file_system.h"
+#include "tests/support/failing_file_system.h"
 
 #include <fcntl.h>
 #include <sys/mount.h>

@@ -1,6 +1,6 @@
-#include "tests/headless_binary.h"
+#include "tests/support/headless_binary.h"
 
-#include "tests/spawned_process.h"
+#include "tests/support/spawned_process.h"
 
 BinaryRun run_headless_binary(const std::vector<std::string>& arguments,
                               const std::filesystem::path& directory) {
