@@ -107,8 +107,8 @@ class RealWindow : public testing::Test {
 
   void start_program(const char* program, const std::vector<std::string>& options = {}) {
     title_ = std::string("vorkelan ") + program;
-    std::vector<std::string> argv = {std::string(program) == "apply" ? VORKELAN_APPLY_BINARY
-                                                                     : VORKELAN_INFO_BINARY};
+    std::vector<std::string> argv = {std::string(program) == "apply" ? VORKELAN_APPLY
+                                                                     : VORKELAN_INFO};
     argv.insert(argv.end(), options.begin(), options.end());
     program_ = std::make_unique<ChildProcess>(argv, server_->display_name(), directory_.path(),
                                               logs_.path(), program);
