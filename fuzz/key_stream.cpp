@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/invariants.h"
-#include "host/programs/programs.h"
+#include "host/headless/programs.h"
 #include "host/shared/output_sinks.h"
 
 namespace {

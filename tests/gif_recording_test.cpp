@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/programs/programs.h"
+#include "host/headless/programs.h"
 #include "host/shared/picture.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/headless_binary.h"

@@ -17,11 +17,10 @@ set(rules
   "apply|apply/,common/,assets/"
   "info|info/,common/,assets/"
   "host/shared|host/shared/,pc/"
-  "host/programs|host/programs/,apply/apply_main.h,info/info_main.h"
   "host/pictures|host/pictures/,host/shared/,pc/"
-  "host/headless|host/headless/,host/pictures/,host/shared/,host/programs/,pc/"
+  "host/headless|host/headless/,host/pictures/,host/shared/,pc/,apply/apply_main.h,info/info_main.h"
   "host/window|host/window/,host/pictures/,host/shared/,pc/,apply/apply_main.h,info/info_main.h"
-  "host/web|host/web/,host/shared/,host/programs/,pc/,apply/apply_main.h,info/info_main.h")
+  "host/web|host/web/,host/shared/,pc/,apply/apply_main.h,info/info_main.h")
 set(sdl_allowed "host/window")
 
 set(violations "")

@@ -22,8 +22,8 @@
 
 #include "host/headless/gif_recording.h"
 #include "host/headless/headless_runner.h"
+#include "host/headless/programs.h"
 #include "host/headless/script_file.h"
-#include "host/programs/programs.h"
 #include "host/shared/output_file.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/process_start.h"

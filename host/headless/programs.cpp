@@ -1,4 +1,4 @@
-#include "host/programs/programs.h"
+#include "host/headless/programs.h"
 
 #include <array>
 
