@@ -1,7 +1,7 @@
 // The window's picture, enlarged on the processor, against the same two passes done the
 // slow way: the picture enlarged by whole numbers into a large image, then each output
 // pixel sampled from it with linear filtering in floating point.
-#include "host/shared/picture_scaler.h"
+#include "host/window/picture_scaler.h"
 
 #include <gtest/gtest.h>
 

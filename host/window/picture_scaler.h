@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/shared/row_widener.h"
+#include "host/window/row_widener.h"
 #include "pc/vga.h"
 
 class PictureScaler {

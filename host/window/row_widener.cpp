@@ -1,4 +1,4 @@
-#include "host/shared/row_widener.h"
+#include "host/window/row_widener.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/shared/picture_scaler.h"
+#include "host/window/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
