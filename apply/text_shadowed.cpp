@@ -2,6 +2,7 @@
 
 #include "apply/planar_screen.h"
 #include "common/glyphs.h"
+#include "common/text_report.h"
 
 namespace apply {
 
@@ -10,6 +11,7 @@ using namespace vk;
 void draw_text_shadowed(uint16_t x, uint16_t y, uint8_t colour, uint8_t shadow,
                         const CountedString& text) {
   const uint8_t floored = apply_colour_floor(colour);
+  report_text_run(x, y, floored, 3, shadow != 0 ? kRunShadowed : 0, text);
   for (unsigned i = 0; i < text.length; ++i)
     draw_char_shadowed(static_cast<uint16_t>(x + 8u * i), y, floored, shadow != 0, text[i]);
 }

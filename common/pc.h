@@ -29,6 +29,10 @@ inline void out8(uint16_t port, uint8_t value) {
 inline void out16(uint16_t port, uint16_t value) {
   vpc::Processor::active().out16(port, value);
 }
+// REP OUTSB: the bytes to `port`, one after the other, as one instruction.
+inline void out_bytes8(uint16_t port, std::span<const uint8_t> bytes) {
+  vpc::Processor::active().out_bytes8(port, bytes);
+}
 inline uint8_t in8(uint16_t port) {
   return vpc::Processor::active().in8(port);
 }

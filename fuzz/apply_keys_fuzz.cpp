@@ -1,7 +1,10 @@
 // Key streams into apply, from its start through the form's line editor, the two yes/no
 // questions and the closing screen. Whatever is typed: every answer is 1 to its field's
 // width characters of codes 32..127, a saved file is the 27 CR LF lines of the form with
-// those answers, and the run ends as the program's rules say.
+// those answers, and the run ends as the program's rules say. A symlink or a FIFO at the
+// saved file's name is never written into.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -86,6 +89,30 @@ void require_saved_file(const std::filesystem::path& path) {
   }
 }
 
+// The same keys again with a symlink (to a file outside the directory) or a FIFO planted
+// at the name the first run saved under: neither is written into, and the run ends in the
+// create's runtime error 5 instead of hanging or writing through.
+void require_planted_name_refused(std::span<const uint8_t> keys,
+                                  const std::filesystem::path& directory,
+                                  const std::filesystem::path& saved, bool symlink) {
+  static const std::filesystem::path outside = make_run_directory();
+  const std::filesystem::path target = outside / "target";
+  std::ofstream(target) << "kept";
+  std::filesystem::remove(saved);
+  if (symlink) {
+    std::filesystem::create_symlink(target, saved);
+  } else {
+    require(::mkfifo(saved.c_str(), 0600) == 0, "a FIFO could not be made");
+  }
+  const auto [result, output] = run_key_stream("apply", keys, directory);
+  require(result.status == 5 && output.ends_with("\r\n") &&
+              output.find("Runtime error 005 ") != std::string::npos,
+          "a save over a planted symlink or FIFO that did not end in runtime error 5");
+  require(read_file(target) == "kept", "a save written through a symlink");
+  require(symlink ? std::filesystem::is_symlink(saved) : std::filesystem::is_fifo(saved),
+          "the planted name was replaced");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (saved) {
     require(files.size() == 1 && files[0].extension() == ".APP", "a save without one .APP file");
     require_saved_file(files[0]);
+    require_planted_name_refused(std::span(data, size), directory, files[0], size % 2 == 0);
   } else if (result.status == 0 || result.status == 124) {
     require(files.empty(), "a file written by a run that did not save");
   }

@@ -64,6 +64,10 @@ void turn_to(int16_t next, void (*animate)()) {
 
 }  // namespace
 
+int shown_page() {
+  return current_page;
+}
+
 void info_main() {
   begin_program();
   current_page = 1;

@@ -1,6 +1,7 @@
 #include "info/text_glow.h"
 
 #include "common/glyphs.h"
+#include "common/text_report.h"
 #include "info/page_buffers.h"
 
 namespace info {
@@ -12,6 +13,12 @@ namespace {
 // The cell and the rows the glow reads above and below it lie inside the page.
 bool cell_fits(uint16_t cx, uint16_t cy) {
   return cy >= 1 && cy + 8u <= kPageHeight - 1u && cx + 8u <= kPageWidth;
+}
+
+// One pass of the glow style over the whole text, colour already floored.
+void draw_glow_pass(uint16_t x, uint16_t y, uint8_t colour, const CountedString& text) {
+  for (unsigned i = 0; i < text.length; ++i)
+    draw_char_glow(static_cast<uint16_t>(x + 8 * i), y, colour, text[i]);
 }
 
 }  // namespace
@@ -42,14 +49,16 @@ void draw_char_glow(uint16_t cx, uint16_t cy, uint8_t colour, uint8_t code) {
 
 void draw_text_glow(uint16_t x, uint16_t y, uint8_t colour, const CountedString& text) {
   colour = apply_colour_floor(colour);
-  for (unsigned i = 0; i < text.length; ++i)
-    draw_char_glow(static_cast<uint16_t>(x + 8 * i), y, colour, text[i]);
+  report_text_run(x, y, colour, 6, 0, text);
+  draw_glow_pass(x, y, colour, text);
 }
 
 void draw_title_glow(uint16_t x, uint16_t y, const CountedString& text) {
-  draw_text_glow(x, y, 255, text);
-  draw_text_glow(x, y, 220, text);
-  draw_text_glow(x, y, 100, text);
+  // The ink ends in the last pass's colours.
+  report_text_run(x, y, 100, 6, kRunTitle, text);
+  draw_glow_pass(x, y, 255, text);
+  draw_glow_pass(x, y, 220, text);
+  draw_glow_pass(x, y, 100, text);
 }
 
 }  // namespace info

@@ -23,6 +23,9 @@ inline constexpr uint8_t kGraphicsMode320x200 = 0x13;  // in 256 colours
 
 // ---- I/O ports ----
 inline constexpr uint16_t kKeyboardDataPort = 0x60;
+// Where the programs report the text they draw (pc/screen_text.h); no device of the
+// PC answers there.
+inline constexpr uint16_t kScreenTextPort = 0xEC;
 inline constexpr uint16_t kMiscOutputWrite = 0x3C2;
 inline constexpr uint16_t kSequencerIndex = 0x3C4;
 inline constexpr uint16_t kSequencerData = 0x3C5;

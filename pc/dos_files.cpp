@@ -63,7 +63,10 @@ DosResult DosFiles::create(std::string_view name) {
   const std::filesystem::path path = directory_ / std::string(name);
   int fd = host_.create_new(path);
   if (fd == -EEXIST) fd = open_for_create(path);
-  if (fd < 0) return dos_failure_from_errno(-fd);
+  if (fd < 0) {
+    if (report_refusal_) report_refusal_(path, -fd);
+    return dos_failure_from_errno(-fd);
+  }
   host_fd_[handle] = fd;
   return DosResult{true, handle, 0, false};
 }
@@ -77,7 +80,9 @@ int DosFiles::open_for_create(const std::filesystem::path& path) {
   bool regular = false;
   bool writable = false;
   int outcome = host_.inspect(fd, &regular, &writable);
-  if (outcome == 0 && (!regular || !writable)) outcome = -EACCES;
+  // ENXIO, as the open of a FIFO nobody reads gives: the host's word for "not a file".
+  if (outcome == 0 && !regular) outcome = -ENXIO;
+  if (outcome == 0 && !writable) outcome = -EACCES;
   if (outcome == 0) outcome = host_.truncate(fd);
   if (outcome == 0) return fd;
   host_.close(fd);

@@ -2,7 +2,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <utility>
 
 #include "pc/dos_result.h"
 #include "pc/host_file_system.h"
@@ -34,6 +36,10 @@ class DosFiles {
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
+  // Called with the host path and errno of each create that fails on the host.
+  void on_create_refused(std::function<void(const std::filesystem::path&, int)> report) {
+    report_refusal_ = std::move(report);
+  }
 
   DosResult create(std::string_view name);  // function 3Ch, truncating an existing file
   DosResult write(uint16_t handle, std::span<const uint8_t> bytes);  // function 40h
@@ -44,6 +50,7 @@ class DosFiles {
   int open_for_create(const std::filesystem::path& path);
 
   std::filesystem::path directory_;
+  std::function<void(const std::filesystem::path&, int)> report_refusal_;
   OutputSink& standard_output_;
   HostFileSystem& host_;
   std::array<int, kHandleCount> host_fd_;  // -1 where the handle is free

@@ -29,8 +29,10 @@ Machine::Machine(const MachineConfig& config, Host& host, OutputSink& standard_o
       files_(config.current_directory, standard_output,
              config.file_system != nullptr ? *config.file_system : posix_file_system()),
       memory_(config.free_memory) {
-  std::copy(assets::rom_font_8x8, assets::rom_font_8x8 + sizeof(assets::rom_font_8x8),
-            rom_.begin() + kRomFontOffset);
+  files_.on_create_refused(config.on_create_refused);
+  if (!config.blank_font)
+    std::copy(assets::rom_font_8x8, assets::rom_font_8x8 + sizeof(assets::rom_font_8x8),
+              rom_.begin() + kRomFontOffset);
   rom_[kBiosIret.offset] = 0xCF;  // IRET
   vectors_.fill(kBiosIret);
   vectors_[kCtrlBreakVector] = kDosBreakHandler;
@@ -73,6 +75,17 @@ void Processor::out16(uint16_t port, uint16_t value) {
   m.vga_.out8(port, static_cast<uint8_t>(value & 0xFF));
   m.vga_.out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
   if (m.config_.tick_after_each_port_write && m.interrupt_depth_ == 0) m.timer_tick();
+}
+
+void Processor::out_bytes8(uint16_t port, std::span<const uint8_t> bytes) {
+  Machine& m = machine();
+  // Beside the picture: neither the VGA nor the test aid's tick sees it.
+  if (port == kScreenTextPort) {
+    if (m.config_.keep_screen_text)
+      for (const uint8_t byte : bytes) m.screen_text_.take(byte);
+    return;
+  }
+  for (const uint8_t byte : bytes) out8(port, byte);
 }
 
 uint8_t Processor::in8(uint16_t port) {
@@ -142,7 +155,9 @@ void Processor::enable_interrupts() {
 }
 
 void Processor::set_video_mode(uint8_t mode) {
-  machine().vga_.set_mode(mode);
+  Machine& m = machine();
+  m.vga_.set_mode(mode);
+  m.screen_text_.clear();
 }
 
 uint8_t Processor::read_key() {

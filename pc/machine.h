@@ -13,6 +13,7 @@
 #include "pc/keyboard.h"
 #include "pc/memory_arena.h"
 #include "pc/processor.h"
+#include "pc/screen_text.h"
 #include "pc/vga.h"
 
 namespace vpc {
@@ -56,6 +57,16 @@ struct MachineConfig {
   // The host's file calls behind DOS's files; the real ones when null. A test's double
   // makes them fail.
   HostFileSystem* file_system = nullptr;
+  // Told of each file that DOS could not create, by its host path and the host's error
+  // (an errno), before the program hears of it: a host whose user sees no console can say
+  // where and why beside what the program says.
+  std::function<void(const std::filesystem::path&, int error)> on_create_refused = nullptr;
+  // Keep the text runs the programs report (screen_text()); otherwise the port that
+  // carries them is ignored.
+  bool keep_screen_text = false;
+  // A test aid: a ROM whose glyphs are all blank, so that a picture shows what the
+  // screen holds besides its text.
+  bool blank_font = false;
 };
 
 // The virtual PC: VGA, keyboard, timer, ROM, the BIOS data area, DOS's files, memory and
@@ -94,12 +105,20 @@ class Machine : public Processor {
   bool ticks_unobserved() const {
     return waiting_for_ != WaitingFor::kTickCounter && vectors_[kTimerTickVector] == kBiosIret;
   }
+  // In idle(): whether the program waits for a key rather than for the tick counter to
+  // move (as between the frames of an animation).
+  bool waits_for_key() const { return waiting_for_ == WaitingFor::kKey; }
   Keyboard& keyboard() { return keyboard_; }
   const Vga& vga() const { return vga_; }
   uint32_t tick_counter() const { return tick_counter_; }
   FarPtr vector(uint8_t number) const { return vectors_[number]; }
   const MemoryArena& memory() const { return memory_; }
   const DosFiles& files() const { return files_; }
+  // The text `picture`, the display's picture now, shows; empty unless the config asked
+  // to keep it.
+  const std::vector<TextRun>& screen_text(const Picture& picture) {
+    return screen_text_.shown(picture);
+  }
 
  private:
   friend class Processor;  // the processor's side works on the machine's state
@@ -118,6 +137,7 @@ class Machine : public Processor {
   DosFiles files_;
   MemoryArena memory_;
   std::array<uint8_t, 65536> rom_{};
+  ScreenText screen_text_{rom_};
   std::array<FarPtr, 256> vectors_{};
   std::vector<InterruptHandler> program_code_;
 

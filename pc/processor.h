@@ -32,6 +32,7 @@ class Processor {
   void out8(uint16_t port, uint8_t value);
   void out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
   uint8_t in8(uint16_t port);
+  void out_bytes8(uint16_t port, std::span<const uint8_t> bytes);  // REP OUTSB
   void write8(uint16_t segment, uint16_t offset, uint8_t value);
   uint8_t read8(uint16_t segment, uint16_t offset);
   uint16_t read16(uint16_t segment, uint16_t offset);

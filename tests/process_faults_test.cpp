@@ -217,3 +217,40 @@ TEST(ProcessFaults, FramesGoOnlyIntoADirectoryWithoutFramesOfAnEarlierRun) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory that runs out, at whichever point of the run a limit puts it: a status of the
+// runner's own, one line that says why, and no GIF left half-written. The limits rise
+// from where the runner cannot even load until the run has all it needs.
+TEST(ProcessFaults, RunningOutOfMemoryEndsWith123AndKeepsNoHalfRecording) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than this";
+  int out_of_memory = 0;
+  for (rlim_t kilobytes = 5000; kilobytes <= 40000; kilobytes += 500) {
+    TempDir dir;
+    std::vector<std::string> arguments = runner_with(dir, "apply", "wait 40\nclose\n");
+    arguments.insert(arguments.end(), {"--record", (dir.path() / "run.gif").string()});
+    SpawnOptions options;
+    options.address_space_limit = kilobytes * 1024;
+    const SpawnedRun run = spawn_program(arguments, options);
+    if (run.status == 0) break;
+    EXPECT_EQ(run.signal, 0) << kilobytes << " kB: " << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "run.gif")) << kilobytes << " kB";
+    if (run.output.find("error while loading shared libraries") != std::string::npos) continue;
+    EXPECT_EQ(run.status, 123) << kilobytes << " kB: " << run.output;
+    EXPECT_NE(run.output.find("headless: out of memory; stopped\n"), std::string::npos)
+        << kilobytes << " kB: " << run.output;
+    ++out_of_memory;
+  }
+  EXPECT_GT(out_of_memory, 0) << "no limit ran the runner out of memory";
+}
+
+}  // namespace

@@ -26,6 +26,10 @@ SpawnedRun spawn_program(const std::vector<std::string>& argv, const SpawnOption
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
+    if (options.address_space_limit) {
+      const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
     for (int fd = 0; fd < 3; ++fd) {
       const int wanted = options.descriptors[static_cast<size_t>(fd)];

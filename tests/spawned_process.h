@@ -18,8 +18,9 @@ struct SpawnOptions {
   // What descriptors 0, 1 and 2 are in the program: one of the above, or a descriptor of
   // the test's that the program gets in that place.
   std::array<int, 3> descriptors = {kInherit, kCapture, kCapture};
-  std::filesystem::path directory;        // the program's working directory, if set
-  std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE in bytes, as `ulimit -f` sets it
+  std::filesystem::path directory;            // the program's working directory, if set
+  std::optional<rlim_t> file_size_limit;      // RLIMIT_FSIZE in bytes, as `ulimit -f` sets it
+  std::optional<rlim_t> address_space_limit;  // RLIMIT_AS in bytes, as `ulimit -v` sets it
 };
 
 struct SpawnedRun {

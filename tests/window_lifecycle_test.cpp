@@ -1,8 +1,11 @@
 // The window programs' life as a user meets it: their command line, and the ways a window
 // can be closed without its close button (SIGHUP, the display going away), each of which
 // must end the program as the close button does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -12,6 +15,7 @@
 
 #include "tests/apply_test_support.h"
 #include "tests/real_window/x_session.h"
+#include "tests/spawned_process.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -74,6 +78,37 @@ TEST(WindowCommandLine, HelpVersionAndRefusals) {
       EXPECT_EQ(program.standard_output(), "") << what;
     }
   }
+}
+
+TEST(WindowCommandLine, HelpOrVersionThatCannotBeWrittenIsAnError) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full here";
+  const std::vector<std::vector<std::string>> commands = {
+      {VORKELAN_APPLY, "--help"}, {VORKELAN_APPLY, "--version"}, {VORKELAN_INFO, "--help"}};
+  for (const std::vector<std::string>& command : commands) {
+    SpawnOptions options;
+    options.descriptors = {SpawnOptions::kInherit, full, SpawnOptions::kCapture};
+    const SpawnedRun run = spawn_program(command, options);
+    EXPECT_EQ(run.status, 1) << command[1] << ": " << run.output;
+    EXPECT_NE(run.output.find("cannot write to standard output: No space left on device"),
+              std::string::npos)
+        << command[1] << ": " << run.output;
+  }
+  ::close(full);
+}
+
+// With no display at all, the one line that says so and what to use instead, alone.
+TEST(WindowCommandLine, WithNoDisplayOurMessageStandsAlone) {
+  // As on a console with no session: no runtime directory for Wayland either.
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("DISPLAY");
+  const SpawnedRun run = spawn_program({VORKELAN_APPLY});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "cannot open a window: no display was found; the headless runner build/bin/headless "
+            "works without a display\n");
 }
 
 // A private X server for one case; the test is skipped where none can start.
@@ -189,6 +224,49 @@ TEST(WindowUnderXvfb, FullscreenOptionStartsCoveringTheScreen) {
     program->signal(SIGTERM);
     EXPECT_EQ(program->wait_exit(10s), 0) << program->standard_error();
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory that runs out at whichever point a limit puts it, before the window, inside it or
+// in its work: a clear line and a status, never an abort. The limits rise from where apply
+// cannot even load until it runs; a run that gets its window is closed by SIGTERM.
+TEST(WindowUnderXvfb, RunningOutOfMemoryEndsWith123OrNoWindowNeverAnAbort) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than this";
+  START_XVFB(server);
+  ::setenv("DISPLAY", server->display_name().c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  int out_of_memory = 0;
+  bool ran = false;
+  for (rlim_t kilobytes = 20000; kilobytes <= 80000 && !ran; kilobytes += 100) {
+    TempDir directory;
+    SpawnOptions options;
+    options.directory = directory.path();
+    options.address_space_limit = kilobytes * 1024;
+    const SpawnedRun run =
+        spawn_program({"/usr/bin/timeout", "-s", "TERM", "2", VORKELAN_APPLY}, options);
+    const std::string what = std::to_string(kilobytes) + " kB: " + run.output;
+    ran = run.status == 124;  // the window opened, and the signal closed it
+    if (ran || run.output.find("error while loading shared libraries") != std::string::npos)
+      continue;
+    // No window: ours, or Xlib's own word when its connection cannot get memory.
+    if (run.output.find("cannot open a window") != std::string::npos ||
+        run.output.find("XIO:  fatal IO error 12 (Cannot allocate memory)") != std::string::npos) {
+      EXPECT_EQ(run.status, 1) << what;
+      continue;
+    }
+    EXPECT_EQ(run.status, 123) << what;
+    EXPECT_NE(run.output.find("apply: out of memory; stopped\n"), std::string::npos) << what;
+    ++out_of_memory;
+  }
+  EXPECT_TRUE(ran) << "apply never got its window";
+  EXPECT_GT(out_of_memory, 0) << "no limit ran apply out of memory";
 }
 
 }  // namespace

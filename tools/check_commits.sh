@@ -11,6 +11,13 @@ export LC_ALL=C.UTF-8
 first=${1:-4b0f32b9acf4d30f03174848d0b9ae0acb994b52}
 tip=${2:-HEAD}
 max_subject=60
+# Commits that landed on main breaking a rule before the check held them to it; main's
+# history is not rewritten, so they are passed by name.
+landed_before_the_check=(
+  a7243e70294f7a0aa82a796ff177d99f56efa00b  # a subject of 61 characters
+  df4c1ffa947c86f1951e7153e4656b68526f91eb  # a subject of 65 characters
+  857bca5feeca184705072b3fa038b2a356ac4738  # a subject of 63 characters
+)
 
 if ! git cat-file -e "$first^{commit}" 2>/dev/null; then
   echo "check_commits: commit $first, where the commit rules start, is not in this" \
@@ -27,8 +34,13 @@ fi
 mapfile -t parents < <(git rev-parse "$first^@")
 bad=0
 checked=0
+passed_by_name=0
 while read -r sha; do
   checked=$((checked + 1))
+  if [[ " ${landed_before_the_check[*]} " == *" $sha "* ]]; then
+    passed_by_name=$((passed_by_name + 1))
+    continue
+  fi
   mapfile -t lines < <(git log -1 --format=%B "$sha")
   subject=${lines[0]:-}
   problem=""
@@ -51,4 +63,4 @@ if [ $bad -gt 0 ]; then
   exit 1
 fi
 echo "check_commits: $checked commits since $first, each with a subject of at most" \
-  "$max_subject characters and a blank line after it" >&2
+  "$max_subject characters and a blank line after it ($passed_by_name passed by name)" >&2

@@ -4,10 +4,12 @@
 # Installs the package the way a user does, apt-get install ./FILE.deb, on a fresh Debian 12
 # (a debootstrap minbase chroot, made in CHROOT or a temporary directory), then starts info
 # by its menu entry's Exec line on an Xvfb of this machine and closes it with SIGTERM: it
-# must show its window and leave with its farewell lines and status 0. Needs root, the
-# network for deb.debian.org, and Debian's debootstrap and xvfb.
+# must show its window and leave with its farewell lines and status 0. First, lintian
+# holds the package to Debian's policy: any error fails the check. Needs root, the
+# network for deb.debian.org, and Debian's debootstrap, xvfb and lintian.
 set -euo pipefail
 deb=$(realpath "$1")
+lintian --fail-on error --tag-display-limit 0 "$deb" >&2
 root=${2:-$(mktemp -d /tmp/vorkelan-chroot-XXXXXX)}
 xvfb_pid=""
 cleanup() {

@@ -30,6 +30,7 @@ foreach(program apply info)
 
   file(STRINGS "${entry}" exec REGEX "^Exec=")
   string(REGEX REPLACE "^Exec=" "" exec "${exec}")
+  separate_arguments(exec UNIX_COMMAND "${exec}")
   execute_process(COMMAND ${exec} --version RESULT_VARIABLE result OUTPUT_VARIABLE said
                   ERROR_VARIABLE said)
   if(NOT result EQUAL 0 OR NOT said MATCHES "\\(vorkelan\\) [0-9]")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -32,16 +33,20 @@ std::unique_ptr<GifRecording> GifRecording::create(const std::string& path, std:
   int code = 0;
   GifFileType* gif = EGifOpenFileHandle(fd, &code);  // closes fd when it fails
   if (gif == nullptr) {
-    *error = path + ": " + gif_error_text(code);
     std::remove(path.c_str());
+    if (code == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
+    *error = path + ": " + gif_error_text(code);
     return nullptr;
   }
   EGifSetGifVersion(gif, true);  // GIF89a, for the delays and the loop
   return std::unique_ptr<GifRecording>(new GifRecording(gif, path));
 }
 
+// A recording never finished (the run ended in an error) is no GIF to keep.
 GifRecording::~GifRecording() {
-  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+  if (gif_ == nullptr) return;
+  EGifCloseFile(gif_, nullptr);
+  std::remove(path_.c_str());
 }
 
 void GifRecording::add(const vpc::Picture& picture, vpc::Time at) {
@@ -79,8 +84,10 @@ bool GifRecording::finish(vpc::Time end, std::string* error) {
   gif_ = nullptr;
   if (error_code_ == 0 && !closed) error_code_ = code;
   if (shown && error_code_ == 0) return true;
-  *error = path_ + ": " + (shown ? gif_error_text(error_code_) : "the run showed no picture");
   std::remove(path_.c_str());  // not a GIF to keep
+  // Memory that ran out in giflib ends the run as it does anywhere else.
+  if (error_code_ == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
+  *error = path_ + ": " + (shown ? gif_error_text(error_code_) : "the run showed no picture");
   return false;
 }
 

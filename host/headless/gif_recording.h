@@ -20,7 +20,7 @@ class GifRecording {
   static std::unique_ptr<GifRecording> create(const std::string& path, std::string* error);
   GifRecording(const GifRecording&) = delete;
   GifRecording& operator=(const GifRecording&) = delete;
-  ~GifRecording();
+  ~GifRecording();  // removes the file of a recording not finished
 
   // `picture` is shown from virtual time `at` on (at no earlier than the last picture's).
   // The first picture sets the GIF's size; a later one of another size is cut or padded
@@ -28,7 +28,7 @@ class GifRecording {
   void add(const vpc::Picture& picture, vpc::Time at);
   // Ends the recording at virtual time `end`, the last picture shown until then, and
   // closes the file. False, with *error, where a write failed on the way or no picture
-  // came; the file is then removed.
+  // came; the file is then removed. Throws std::bad_alloc where giflib ran out of memory.
   bool finish(vpc::Time end, std::string* error);
 
  private:

@@ -1,25 +1,33 @@
 // headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] [--record FILE.gif]
-//                  [--memory BYTES]
+//                  [--text FILE] [--memory BYTES]
 //
 // Runs apply or info on the virtual PC with a virtual clock. Standard output carries the
 // program's standard output unchanged, the exit status is the program's, and the runner's
-// own messages go to standard error.
+// own messages go to standard error. With --text, FILE gets the text each shot's picture
+// shows: a line "shot PATH", one line "X Y TEXT" for each line of text on the screen, and
+// an empty line.
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "host/headless/gif_recording.h"
 #include "host/headless/headless_runner.h"
 #include "host/headless/script_file.h"
 #include "host/programs/programs.h"
+#include "host/shared/output_file.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/process_start.h"
+#include "host/shared/screen_lines.h"
 
 namespace {
 
@@ -33,32 +41,39 @@ std::string first_frame_file(const std::filesystem::path& directory) {
   return {};
 }
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
-               "[--record FILE.gif] [--memory BYTES]\n  PROGRAM is apply or info\n");
-  return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  begin_host_process();
-  if (argc < 2) return usage();
-  const ProgramInfo* program = find_program(argv[1]);
-  if (program == nullptr) {
-    std::fprintf(stderr, "headless: no program named \"%s\"\n", argv[1]);
-    return usage();
-  }
+struct Command {
+  const ProgramInfo* program = nullptr;
   HeadlessOptions options;
   std::string script_path;
   std::string record_path;
+  std::string text_path;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: headless PROGRAM [--script FILE] [--dir DIR] [--frames DIR] "
+               "[--record FILE.gif] [--text FILE] [--memory BYTES]\n"
+               "  PROGRAM is apply or info\n");
+  return 2;
+}
+
+// The command the arguments ask for, or the exit status to leave with once the reason
+// has been printed.
+std::variant<Command, int> parse_arguments(int argc, char** argv) {
+  if (argc < 2) return usage();
+  Command command;
+  command.program = find_program(argv[1]);
+  if (command.program == nullptr) {
+    std::fprintf(stderr, "headless: no program named \"%s\"\n", argv[1]);
+    return usage();
+  }
+  HeadlessOptions& options = command.options;
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (flag == "--script") {
-      script_path = value;
+      command.script_path = value;
     } else if (flag == "--dir") {
       options.directory = value;
     } else if (flag == "--frames") {
@@ -68,7 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "headless: --record needs a file name ending in .gif\n");
         return 2;
       }
-      record_path = value;
+      command.record_path = value;
+    } else if (flag == "--text") {
+      command.text_path = value;
     } else if (flag == "--memory") {
       uint64_t bytes = 0;
       const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), bytes);
@@ -87,13 +104,17 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  return command;
+}
 
+int run(Command& command) {
+  HeadlessOptions& options = command.options;
   std::string script_text;
-  if (!script_path.empty()) {
+  if (!command.script_path.empty()) {
     std::string reason;
-    std::optional<std::string> text = read_script_file(script_path, &reason);
+    std::optional<std::string> text = read_script_file(command.script_path, &reason);
     if (!text) {
-      std::fprintf(stderr, "headless: cannot read the script %s: %s\n", script_path.c_str(),
+      std::fprintf(stderr, "headless: cannot read the script %s: %s\n", command.script_path.c_str(),
                    reason.c_str());
       return 2;
     }
@@ -103,7 +124,7 @@ int main(int argc, char** argv) {
   const auto script = parse_script(script_text, &error);
   if (!script) {
     std::fprintf(stderr, "headless: %s line %d: %s\n",
-                 script_path.empty() ? "script" : script_path.c_str(), error.line,
+                 command.script_path.empty() ? "script" : command.script_path.c_str(), error.line,
                  error.message.c_str());
     return 2;
   }
@@ -125,9 +146,9 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<GifRecording> recording;
-  if (!record_path.empty()) {
+  if (!command.record_path.empty()) {
     std::string reason;
-    recording = GifRecording::create(record_path, &reason);
+    recording = GifRecording::create(command.record_path, &reason);
     if (!recording) {
       std::fprintf(stderr, "headless: cannot record: %s\n", reason.c_str());
       return 2;
@@ -137,9 +158,34 @@ int main(int argc, char** argv) {
     };
   }
 
+  std::optional<FdSink> text_file;
+  int text_fd = -1;
+  bool text_failed = false;
+  if (!command.text_path.empty()) {
+    std::string reason;
+    text_fd = open_output_file(command.text_path, &reason);
+    if (text_fd < 0) {
+      std::fprintf(stderr, "headless: cannot write the text: %s\n", reason.c_str());
+      return 2;
+    }
+    text_file.emplace(text_fd);
+    options.on_shot_text = [&](const std::string& path, std::span<const vpc::TextRun> runs) {
+      const std::string block =
+          "shot " + path + "\n" + format_screen_lines(screen_lines(runs)) + "\n";
+      int write_error = 0;
+      const auto bytes = std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+      if (!text_failed && text_file->write(bytes, &write_error) != bytes.size()) {
+        std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
+                     std::strerror(write_error));
+        text_failed = true;
+      }
+    };
+  }
+
   FdSink standard_output(STDOUT_FILENO);
-  const HeadlessResult result = run_headless(program->entry, *script, standard_output, options);
-  bool output_failed = result.output_failed;
+  const HeadlessResult result =
+      run_headless(command.program->entry, *script, standard_output, options);
+  bool output_failed = result.output_failed || text_failed;
   if (recording) {
     std::string reason;
     if (!recording->finish(result.end_time, &reason)) {
@@ -147,8 +193,29 @@ int main(int argc, char** argv) {
       output_failed = true;
     }
   }
+  if (text_fd >= 0 && ::close(text_fd) != 0) {
+    std::fprintf(stderr, "headless: cannot write %s: %s\n", command.text_path.c_str(),
+                 std::strerror(errno));
+    output_failed = true;
+  }
   if (result.first_line_left > 0)
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
   return output_failed ? kOutputFailedStatus : result.status;
+}
+
+}  // namespace
+
+// Memory running out anywhere ends the run with a status of its own; what was being
+// written is removed as the stack unwinds (an unfinished recording removes its file).
+int main(int argc, char** argv) {
+  begin_host_process("headless");
+  try {
+    std::variant<Command, int> parsed = parse_arguments(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    return run(std::get<Command>(parsed));
+  } catch (const std::bad_alloc&) {
+    say_out_of_memory("headless");
+    return kOutOfMemoryStatus;
+  }
 }

@@ -83,6 +83,7 @@ class HeadlessHost : public vpc::Host {
   void shoot(vpc::Machine& machine, const ScriptStep& step) {
     vpc::Picture picture;
     machine.vga().scan_out(&picture);
+    if (options_.on_shot_text) options_.on_shot_text(step.path, machine.screen_text(picture));
     if (options_.on_shot) {
       options_.on_shot(step.path, picture);
       return;
@@ -169,6 +170,8 @@ HeadlessResult run_headless(const std::function<void()>& program,
   config.current_directory = options.directory;
   config.free_memory = options.free_memory;
   config.tick_after_each_port_write = options.tick_after_each_port_write;
+  config.keep_screen_text = static_cast<bool>(options.on_shot_text);
+  config.blank_font = options.blank_font;
   vpc::Machine machine(config, host, standard_output);
 
   HeadlessResult result;

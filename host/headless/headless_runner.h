@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,11 @@ struct HeadlessOptions {
   // Each distinct refreshed picture with the virtual time it appeared at (what --frames
   // saves, and a recording shows).
   std::function<void(const vpc::Picture&, vpc::Time)> on_frame;
+  // If set: the text each shot's picture shows, as the programs reported drawing it.
+  std::function<void(const std::string& path, std::span<const vpc::TextRun>)> on_shot_text;
   // A test aid passed on to the machine (see MachineConfig).
   bool tick_after_each_port_write = false;
+  bool blank_font = false;  // likewise
 };
 
 struct HeadlessResult {

@@ -24,6 +24,10 @@ EM_JS(double, js_now, (), { return performance.now(); });
 
 EM_JS(int, js_virtual_clock, (), { return Module.page.virtualClock ? 1 : 0; });
 
+EM_JS(int, js_has_start, (), { return Module.page.hasStart ? 1 : 0; });
+
+EM_JS(void, js_report_page, (int number), { Module.page.shownPage(number); });
+
 EM_JS(void, js_show, (const uint8_t* rgba, int size, int width, int height), {
   // A view of the wasm memory, not a copy: putImageData copies it once more itself.
   Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, size), width, height);
@@ -33,6 +37,12 @@ EM_JS(void, js_place, (int width, int height), { Module.page.place(width, height
 
 EM_JS(void, js_offer, (const char* name, int name_size, const uint8_t* bytes, int size), {
   Module.page.offer(UTF8ToString(name, name_size), HEAPU8.slice(bytes, bytes + size));
+});
+
+EM_JS(int, js_holds_motion, (), { return Module.page.holdsMotion() ? 1 : 0; });
+
+EM_JS(void, js_show_text, (const char* text, int size), {
+  Module.page.showText(UTF8ToString(text, size));
 });
 
 EM_JS(void, js_caught_up, (), { Module.page.caughtUp(); });
@@ -76,6 +86,14 @@ bool page_wants_virtual_clock() {
   return js_virtual_clock() != 0;
 }
 
+bool page_has_start() {
+  return js_has_start() != 0;
+}
+
+void report_page(int number) {
+  js_report_page(number);
+}
+
 void show_picture(std::span<const uint8_t> rgba, int width, int height) {
   js_show(rgba.data(), static_cast<int>(rgba.size()), width, height);
 }
@@ -87,6 +105,14 @@ void place_picture(int width, int height) {
 void offer_file(std::string_view name, std::span<const uint8_t> bytes) {
   js_offer(name.data(), static_cast<int>(name.size()), bytes.data(),
            static_cast<int>(bytes.size()));
+}
+
+bool page_holds_motion() {
+  return js_holds_motion() != 0;
+}
+
+void show_screen_text(std::string_view lines) {
+  js_show_text(lines.data(), static_cast<int>(lines.size()));
 }
 
 void report_caught_up() {

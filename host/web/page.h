@@ -18,6 +18,7 @@ struct PageEvent {
     kBlur = 3,     // the picture lost the keyboard focus
     kResize = 4,   // the room for the picture changed: width and height in device pixels
     kAdvance = 5,  // virtual clock only: let `ticks` timer ticks pass
+    kMotion = 6,   // the reader held the motion or let it go: the picture is due anew
   };
   Kind kind = Kind::kNone;
   std::string code;  // KeyboardEvent.code: the key's position
@@ -42,11 +43,22 @@ double page_milliseconds();
 
 // Whether the page asked for the virtual clock that a test advances tick by tick.
 bool page_wants_virtual_clock();
+// Whether the page queued events that take the program to where the page opens, before
+// the first picture (a link to info's page N).
+bool page_has_start();
+// The program shows page `number` of its pages now.
+void report_page(int number);
 
 // Shows a picture of width x height RGBA pixels on the page's canvas.
 void show_picture(std::span<const uint8_t> rgba, int width, int height);
 // Sizes the canvas on the page, in device pixels.
 void place_picture(int width, int height);
+
+// Whether the reader holds the motion (host/shared/motion_hold.h).
+bool page_holds_motion();
+// The text of the picture shown: a line "H X Y TEXT" for each line on the screen in
+// reading order, H 1 for a heading and 0 otherwise.
+void show_screen_text(std::string_view lines);
 
 // Offers a file the program wrote as a download.
 void offer_file(std::string_view name, std::span<const uint8_t> bytes);

@@ -45,6 +45,9 @@ void PageInput::apply(vpc::Machine& machine, const PageEvent& event) {
     case PageEvent::Kind::kResize:
       screen_.resize(event.width, event.height);
       break;
+    case PageEvent::Kind::kMotion:
+      screen_.present_now(machine);
+      break;
     case PageEvent::Kind::kAdvance:
     case PageEvent::Kind::kNone:
       break;

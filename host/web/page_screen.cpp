@@ -2,15 +2,31 @@
 
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
+#include "host/shared/screen_lines.h"
 #include "host/web/page.h"
 
 namespace web {
 
-void PageScreen::present(const vpc::Machine& machine, vpc::Time now) {
-  if (throttle_.take(machine.vga(), now) != PresentThrottle::Outcome::kNewPicture) return;
-  const vpc::Picture& picture = throttle_.picture();
-  to_rgba8888(picture, &rgba_);
-  show_picture(rgba_, picture.width, picture.height);
+void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
+  const bool hold = page_holds_motion();
+  if (!MotionHold::may_show(machine, hold)) return;
+  if (throttle_.take(machine.vga(), now) == PresentThrottle::Outcome::kTooSoon) return;
+  const vpc::Picture* picture =
+      hold_.next(throttle_.picture(), machine.vga().index_changes(), hold);
+  if (picture == nullptr) return;
+  to_rgba8888(*picture, &rgba_);
+  show_picture(rgba_, picture->width, picture->height);
+  show_text(machine, *picture);
+}
+
+void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {
+  std::string text;
+  for (const ScreenLine& line : screen_lines(machine.screen_text(picture)))
+    text += (line.heading ? "1 " : "0 ") + std::to_string(line.x) + " " + std::to_string(line.y) +
+            " " + line.text + "\n";
+  if (text == text_) return;
+  text_ = std::move(text);
+  show_screen_text(text_);
 }
 
 void PageScreen::resize(int width, int height) {

@@ -1,8 +1,10 @@
 #pragma once
 // The machine's picture on the page's canvas, at 4:3 in the room the page gives it.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "host/shared/motion_hold.h"
 #include "host/shared/present_throttle.h"
 #include "pc/machine.h"
 
@@ -15,19 +17,27 @@ class PageScreen {
   // The earliest time at which present() shows anything.
   vpc::Time next_present() const { return throttle_.next_present(); }
   // At `now`: puts the current picture on the canvas if it changed and a refresh period
-  // has passed since the last present (the VGA's 70 a second).
-  void present(const vpc::Machine& machine, vpc::Time now);
+  // has passed since the last present (the VGA's 70 a second), as the reader's hold on
+  // the motion lets it, with the text it shows beside it.
+  void present(vpc::Machine& machine, vpc::Time now);
   // Puts the current picture on the canvas if it changed, whatever the pace: when a
   // program has ended, or a test looks.
-  void present_now(const vpc::Machine& machine) { present(machine, throttle_.next_present()); }
+  void present_now(vpc::Machine& machine) { present(machine, throttle_.next_present()); }
   // A new machine: its first picture is shown whatever the last one was.
-  void start_run() { throttle_ = PresentThrottle{}; }
+  void start_run() {
+    throttle_ = PresentThrottle{};
+    hold_ = MotionHold{};
+  }
   // The room for the picture is now width x height device pixels.
   void resize(int width, int height);
 
  private:
+  void show_text(vpc::Machine& machine, const vpc::Picture& picture);
+
   PresentThrottle throttle_;
+  MotionHold hold_;
   std::vector<uint8_t> rgba_;
+  std::string text_;  // the text last given to the page
 };
 
 }  // namespace web

@@ -10,6 +10,7 @@
 #include "host/web/page_screen.h"
 #include "host/web/real_time_host.h"
 #include "host/web/saved_files.h"
+#include "host/web/starting_host.h"
 #include "host/web/virtual_clock_host.h"
 #include "pc/machine.h"
 
@@ -33,24 +34,46 @@ class OfferingHost : public vpc::Host {
   size_t open_ = 0;
 };
 
+// Tells the page whenever the program shows another of its pages.
+class PageFollowingHost : public vpc::Host {
+ public:
+  PageFollowingHost(vpc::Host& host, int (*shown_page)()) : host_(host), shown_page_(shown_page) {}
+  void idle(vpc::Machine& machine) override {
+    if (shown_page_ != nullptr) {
+      const int page = shown_page_();
+      if (page != page_) web::report_page(page);
+      page_ = page;
+    }
+    host_.idle(machine);
+  }
+
+ private:
+  vpc::Host& host_;
+  int (*shown_page_)();
+  int page_ = 0;
+};
+
 std::unique_ptr<vpc::Host> page_host(web::PageScreen& screen) {
   if (web::page_wants_virtual_clock()) return std::make_unique<web::VirtualClockHost>(screen);
+  if (web::page_has_start()) return std::make_unique<web::StartingHost>(screen);
   return std::make_unique<web::RealTimeHost>(screen);
 }
 
 }  // namespace
 
-void run_on_page(const char* name, void (*program)()) {
+void run_on_page(const char* name, void (*program)(), int (*shown_page)()) {
   web::SavedFiles saved("/dos");
   web::PageScreen screen;
   for (;;) {
     saved.clear();
     screen.start_run();
     std::unique_ptr<vpc::Host> host = page_host(screen);
-    OfferingHost offering(*host, saved);
+    PageFollowingHost following(*host, shown_page);
+    OfferingHost offering(following, saved);
     StringSink standard_output;
     vpc::MachineConfig config;
     config.current_directory = saved.directory();
+    config.keep_screen_text = true;  // the page gives the screen's text to its readers
     int status = 1;
     std::string failure;
     {

@@ -18,6 +18,8 @@ class VirtualClockHost : public vpc::Host {
  public:
   explicit VirtualClockHost(PageScreen& screen) : screen_(screen), input_(screen) {}
   void idle(vpc::Machine& machine) override;
+  // One idle moment's work; false, with nothing done, when all the page asked is done.
+  bool step(vpc::Machine& machine);
 
  private:
   void pass_time(vpc::Machine& machine);

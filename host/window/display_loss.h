@@ -15,12 +15,25 @@
 // host therefore waits for X itself (event_wait.h) and never has SDL woken so. No unwinding through
 // Xlib's or SDL's frames (longjmp or an exception) is needed, which would leave their locks and
 // state half changed.
+//
+// The window destroyed by another X client (as `xdotool windowclose` does) is a close as
+// well, and from then on the host treats the window as gone, as with a lost display. SDL
+// reports no event for it: X's DestroyNotify is read from SDL's raw window-system events.
+// The errors that SDL's calls on the gone window raise, until then and at its teardown,
+// are noted instead of ending the process in Xlib's default handler; any other X error
+// still goes to the handler before.
 #include <SDL.h>
 
-// Watches the connection under this window. Where the window is not on X, nothing
-// changes: other window systems report a lost display through SDL's own events.
+// Watches the connection under this window, and the window itself. Where the window is not on X,
+// nothing changes: other window systems report a lost display through SDL's own events.
 void watch_for_display_loss(SDL_Window* window);
 
 // Whether the connection to the display has been lost. Once true, the host draws nothing
 // more and asks nothing of the window system.
 bool display_lost();
+
+// Looks at each event for the window's destruction by another client.
+void note_window_system_event(const SDL_Event& event);
+// Whether the window has been destroyed by another client. Once true, the host asks
+// nothing more of the window.
+bool window_destroyed();

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -15,9 +17,11 @@
 #include "host/shared/keyboard_input.h"
 #include "host/shared/output_sinks.h"
 #include "host/shared/present_throttle.h"
+#include "host/shared/process_start.h"
 #include "host/shared/tick_schedule.h"
 #include "host/window/display_loss.h"
 #include "host/window/event_wait.h"
+#include "host/window/file_refusal.h"
 #include "host/window/latency_trace.h"
 #include "host/window/sdl_clock.h"
 #include "host/window/sdl_display.h"
@@ -27,6 +31,10 @@
 #include "pc/machine.h"
 
 namespace {
+
+bool window_gone() {
+  return display_lost() || window_destroyed();
+}
 
 // The machine's host in a window. All of its work happens in idle(), on the program's
 // stack, whenever the program waits: time passes there, the picture is shown, and the
@@ -39,24 +47,39 @@ class WindowHost : public vpc::Host {
   WindowHost(Display& display, EventWait& events, const char* title, bool trace_latency)
       : display_(display), events_(events), title_(title), latency_(trace_latency) {}
 
+  // Memory that runs out in the window's own work is a close of the window: the program
+  // still ends as on a close, and on apply's closing screen that saves the answers.
   void idle(vpc::Machine& machine) override {
-    if (display_lost()) return idle_without_display(machine);
+    try {
+      idle_once(machine);
+    } catch (const std::bad_alloc&) {
+      if (!out_of_memory_) say_out_of_memory(title_);
+      out_of_memory_ = true;
+      backlog_.clear();
+      close(machine);
+    }
+  }
+
+  bool out_of_memory() const { return out_of_memory_; }
+
+ private:
+  void idle_once(vpc::Machine& machine) {
+    if (window_gone()) return idle_without_display(machine);
     pass_time(machine);
     refresh(machine);
     if (hand_over_keys(machine)) return;  // keys for the program to read now
     const int timeout = wait_milliseconds(clock_.now(), next_deadline(machine));
     SDL_Event event;
-    if (events_.next(&event, timeout) && !display_lost()) {
+    if (events_.next(&event, timeout) && !window_gone()) {
       handle(event, machine);
-      while (SDL_PollEvent(&event) != 0 && !display_lost()) handle(event, machine);
+      while (SDL_PollEvent(&event) != 0 && !window_gone()) handle(event, machine);
     }
     if (events_.close_signalled()) close(machine);
-    if (display_lost()) close_for_lost_display(machine);
+    if (window_gone()) close_for_gone_window(machine);
     pass_time(machine);
     hand_over_keys(machine);
   }
 
- private:
   // Keys arrive in bursts; the PC takes them as its BIOS queue has room.
   bool hand_over_keys(vpc::Machine& machine) {
     return backlog_.hand_over(keys_, machine.keyboard(), clock_.now());
@@ -111,6 +134,7 @@ class WindowHost : public vpc::Host {
 
   void handle(const SDL_Event& event, vpc::Machine& machine) {
     if (display_.visibility_event(event)) redraw_ = true;
+    note_window_system_event(event);
     switch (event.type) {
       case SDL_QUIT:
         close(machine);
@@ -188,18 +212,21 @@ class WindowHost : public vpc::Host {
                    title_, KeyBacklog::kPasteLimit, left_out);
   }
 
-  // The display went away: the window closes as with its close button, and the program
-  // runs on to its end in real time, with nothing more to show or to read.
-  void close_for_lost_display(vpc::Machine& machine) {
-    if (!lost_display_noted_) {
-      lost_display_noted_ = true;
-      std::fprintf(stderr, "%s: the display was lost; closing the window\n", title_);
+  // The display or the window went away: the window closes as with its close button, and
+  // the program runs on to its end in real time, with nothing more to show or to read.
+  void close_for_gone_window(vpc::Machine& machine) {
+    if (!gone_window_noted_) {
+      gone_window_noted_ = true;
+      std::fprintf(stderr,
+                   display_lost() ? "%s: the display was lost; closing the window\n"
+                                  : "%s: another program destroyed the window; closing it\n",
+                   title_);
     }
     close(machine);
   }
 
   void idle_without_display(vpc::Machine& machine) {
-    close_for_lost_display(machine);
+    close_for_gone_window(machine);
     pass_time(machine);
     vpc::Time deadline = ticks_.next();
     if (const auto repeat = machine.keyboard().next_repeat())
@@ -216,8 +243,9 @@ class WindowHost : public vpc::Host {
     machine.request_close();
     backlog_.clear();  // what was typed before the close is not typed after it
     keys_.release_all(machine.keyboard());
-    // A window on a lost display is gone already; SDL would wait for X to confirm it.
-    if (!display_lost()) display_.hide();
+    // A window on a lost display, or destroyed, is gone already; SDL would wait for X to
+    // confirm that it is hidden.
+    if (!window_gone()) display_.hide();
   }
 
   Display& display_;
@@ -229,7 +257,8 @@ class WindowHost : public vpc::Host {
   KeyBacklog backlog_;
   LatencyTrace latency_;
   bool close_requested_ = false;
-  bool lost_display_noted_ = false;
+  bool gone_window_noted_ = false;
+  bool out_of_memory_ = false;
   bool redraw_ = true;
   PresentThrottle throttle_;
 };
@@ -259,11 +288,34 @@ bool invisible_driver_by_default() {
   return asked == nullptr || name != asked;
 }
 
+// With no runtime directory to look for a compositor in, libwayland prints an error of
+// its own on standard error before SDL goes on to its next driver, and the user reads
+// that instead of the message below. Where no Wayland display can be reached, SDL is
+// not asked to try one, unless the user named the drivers. Whether it was skipped.
+bool skip_unreachable_wayland() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return false;
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if (socket != nullptr && socket[0] == '/') return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, ec))
+    return false;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
+}
+
 }  // namespace
 
 int run_in_window(const char* title, void (*program)(), bool fullscreen) {
+  // SDL's error names only the last of the drivers it was given to try.
+  const bool drivers_named_here = skip_unreachable_wayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    say_no_window(SDL_GetError());
+    say_no_window(drivers_named_here ? "no display was found" : SDL_GetError());
     return 1;
   }
   if (invisible_driver_by_default()) {
@@ -272,6 +324,7 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
     return 1;
   }
   int status = 1;
+  FileRefusal refusal(title);
   auto display = std::make_unique<Display>();
   {
     std::string error;
@@ -289,20 +342,35 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
     FdSink standard_output(STDOUT_FILENO);
     vpc::MachineConfig config;
     config.current_directory = ".";
-    vpc::Machine machine(config, host, standard_output);
+    config.on_create_refused = [&refusal](const std::filesystem::path& path, int host_error) {
+      refusal.note(path, host_error);
+    };
+    // On the heap: a stack that cannot grow under a memory limit would end the process
+    // with SIGSEGV where an allocation that fails throws.
+    const auto machine = std::make_unique<vpc::Machine>(config, host, standard_output);
     try {
-      status = machine.run(program);
+      status = machine->run(program);
+      if (host.out_of_memory()) status = kOutOfMemoryStatus;
+    } catch (const std::bad_alloc&) {
+      if (!window_gone()) display->hide();
+      say_out_of_memory(title);
+      status = kOutOfMemoryStatus;
     } catch (const std::exception& e) {
       // The window goes first (out of full screen), then the message.
-      if (!display_lost()) display->hide();
+      if (!window_gone()) display->hide();
       std::fprintf(stderr, "%s: %s\n", title, e.what());
       status = 1;
     }
   }
-  if (display_lost()) {
+  if (refusal.unseen() && !window_gone()) {
+    display->hide();
+    refusal.show();
+  }
+  if (window_gone()) {
     // Nothing to take down on a display that is gone, and SDL's other connections to it
-    // would end the process in Xlib's default handler: the process ends as it is, the
-    // window kept where a leak check still finds it.
+    // would end the process in Xlib's default handler; nor of a window destroyed, whose
+    // destruction SDL would ask for again after putting Xlib's default error handler
+    // back. The process ends as it is, the window kept where a leak check still finds it.
     abandoned_display = display.release();
     return status;
   }

@@ -15,6 +15,10 @@ WindowOptions parse_window_options(const std::vector<std::string>& arguments) {
       options.fullscreen = true;
       continue;
     }
+    if (argument == "--home") {
+      options.home = true;
+      continue;
+    }
     options.action = WindowOptions::Action::kRefuse;
     options.refusal = argument.starts_with("-") ? "unknown option '" + argument + "'"
                                                 : "no arguments are taken, not '" + argument + "'";
@@ -24,10 +28,12 @@ WindowOptions parse_window_options(const std::vector<std::string>& arguments) {
 }
 
 std::string window_help(const std::string& name, const std::string& what) {
-  return "Usage: " + name + " [--fullscreen]\n" + what +
+  return "Usage: " + name + " [--fullscreen] [--home]\n" + what +
          "\n"
          "\n"
          "  --fullscreen  start in full screen\n"
+         "  --home        run in your home directory ($HOME), where apply saves its\n"
+         "                file, instead of the current one (the menu entries do)\n"
          "  -h, --help    show this help and leave\n"
          "  --version     show the version and leave\n"
          "\n"

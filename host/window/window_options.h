@@ -8,6 +8,7 @@ struct WindowOptions {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
   bool fullscreen = false;  // start in desktop full screen
+  bool home = false;        // run in the home directory, as the menu entries do
   std::string refusal;      // with kRefuse: what was wrong, for standard error
 };
 

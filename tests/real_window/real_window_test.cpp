@@ -3,6 +3,7 @@
 // and its close do what they should. Each test starts its own Xvfb and skips, saying why,
 // where none can start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -104,13 +105,13 @@ class RealWindow : public testing::Test {
     return server_ != nullptr;
   }
 
-  void start_program(const char* program) {
+  void start_program(const char* program, const std::vector<std::string>& options = {}) {
     title_ = std::string("vorkelan ") + program;
-    const std::string binary =
-        std::string(program) == "apply" ? VORKELAN_APPLY_BINARY : VORKELAN_INFO_BINARY;
-    program_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{binary}, server_->display_name(),
-                                       directory_.path(), logs_.path(), program);
+    std::vector<std::string> argv = {std::string(program) == "apply" ? VORKELAN_APPLY_BINARY
+                                                                     : VORKELAN_INFO_BINARY};
+    argv.insert(argv.end(), options.begin(), options.end());
+    program_ = std::make_unique<ChildProcess>(argv, server_->display_name(), directory_.path(),
+                                              logs_.path(), program);
     window_ = XWindow::find(display(), title_, 20s);
     if (!window_) ADD_FAILURE() << "no window appeared: " << program_->standard_error();
   }
@@ -162,6 +163,30 @@ class RealWindow : public testing::Test {
     press_key(display(), "Alt_L", true);
     tap_key(display(), "Return");
     press_key(display(), "Alt_L", false);
+  }
+
+  // Answers the form in the window, the first answer "zed", and says yes twice, up to
+  // the closing screen; the script that does the same in a headless run.
+  std::string type_form_to_closing_screen() {
+    std::string script;
+    // No letter twice in a row: typed in one burst, with one timestamp, a release and a
+    // press of the same key look like the X server's own key repeat, to SDL as to any X
+    // client.
+    const char* answers[] = {"zed",    "martin",  "argentina", "one",     "two",    "zed at home",
+                             "i code", "tribute", "none",      "regards", "to the", "scene"};
+    for (const char* answer : answers) {
+      type_text(display(), answer);
+      tap_key(display(), "Return");
+      script += std::string("type ") + answer + "\nkey Enter\n";
+      std::this_thread::sleep_for(50ms);
+    }
+    for (int i = 0; i < 2; ++i) {
+      std::this_thread::sleep_for(300ms);
+      type_text(display(), "y");
+      tap_key(display(), "Return");
+      script += "key y\nkey Enter\n";
+    }
+    return script + "wait 20\n";
   }
 
   std::string why_not_;
@@ -219,6 +244,25 @@ TEST_F(RealWindow, TheWindowAppearsOnce) {
   }
   ASSERT_EQ(mapped.size(), 1u) << "windows mapped on the root";
   EXPECT_EQ(mapped.front(), window_->window());
+}
+
+// The menu entries' --home: the program's files go to the home directory, whichever
+// directory it was started in.
+TEST_F(RealWindow, WithHomeTheProgramRunsInTheHomeDirectory) {
+  if (!start_server()) GTEST_SKIP() << "no X server for the window: " << why_not_;
+  TempDir home;
+  ::setenv("HOME", home.path().c_str(), 1);
+  start_program("apply", {"--home"});
+  ASSERT_TRUE(window_);
+  window_->focus();
+  ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "", kApplyTicks), "the form"), 0);
+  ctrl_and("F5");
+  for (int i = 0; i < 100 && !fs::exists(home.path() / "apply-0001.png"); ++i)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(fs::exists(home.path() / "apply-0001.png")) << program_->standard_error();
+  EXPECT_FALSE(fs::exists(directory_.path() / "apply-0001.png"));
+  window_->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
 }
 
 TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
@@ -376,31 +420,35 @@ TEST_F(RealWindow, FocusLossReleasesAHeldKey) {
       << "the key went on repeating after the window lost the focus";
 }
 
-TEST_F(RealWindow, ClosingOnApplysClosingScreenSavesTheFile) {
+// The close button, or the window destroyed by another client: each is a close.
+class RealWindowClose : public RealWindow, public testing::WithParamInterface<bool> {
+ protected:
+  void close_window() {
+    if (GetParam()) {
+      window_->destroy();
+    } else {
+      window_->request_close();
+    }
+  }
+};
+
+TEST_P(RealWindowClose, OnTheFormLeavesWithoutAFile) {
   START_OR_SKIP("apply");
   window_->focus();
-  std::string script;
-  // No letter twice in a row: typed in one burst, with one timestamp, a release and a press
-  // of the same key look like the X server's own key repeat, to SDL as to any X client.
-  const char* answers[] = {"zed",    "martin",  "argentina", "one",     "two",    "zed at home",
-                           "i code", "tribute", "none",      "regards", "to the", "scene"};
-  for (const char* answer : answers) {
-    type_text(display(), answer);
-    tap_key(display(), "Return");
-    script += std::string("type ") + answer + "\nkey Enter\n";
-    std::this_thread::sleep_for(50ms);
-  }
-  for (int i = 0; i < 2; ++i) {
-    std::this_thread::sleep_for(300ms);
-    type_text(display(), "y");
-    tap_key(display(), "Return");
-    script += "key y\nkey Enter\n";
-  }
-  script += "wait 20\n";
+  EXPECT_GE(wait_for_one_of(headless_pictures(apply::apply_main, "", kApplyTicks), "the form"), 0);
+  close_window();
+  EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
+  EXPECT_EQ(program_->standard_output(), "info NOT saved!\r\n");
+}
+
+TEST_P(RealWindowClose, OnApplysClosingScreenSavesTheFile) {
+  START_OR_SKIP("apply");
+  window_->focus();
+  const std::string script = type_form_to_closing_screen();
   ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
                             "the closing screen"),
             0);
-  window_->request_close();
+  close_window();
   EXPECT_EQ(program_->wait_exit(10s), 0) << program_->standard_error();
   EXPECT_EQ(program_->standard_output(), "Info saved!\r\n");
 
@@ -411,6 +459,57 @@ TEST_F(RealWindow, ClosingOnApplysClosingScreenSavesTheFile) {
   EXPECT_EQ(directory_.read("zed.APP"), headless_dir.read("zed.APP"));
   EXPECT_FALSE(headless_dir.read("zed.APP").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, RealWindowClose, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "DestroyedByAnotherClient" : "CloseButton";
+                         });
+
+// A file apply cannot create: its runtime error as ever, and beside it the full path and
+// the reason on standard error and, since standard error is no terminal here, in a
+// message box once the program has ended.
+// A FIFO at the name would have held the window, its close and its signals in the open.
+struct PlantedName {
+  const char* name;
+  bool fifo;
+  const char* reason;
+};
+
+class RealWindowRefusedFile : public RealWindow, public testing::WithParamInterface<PlantedName> {};
+
+TEST_P(RealWindowRefusedFile, AFileThatCannotBeCreatedIsNamedWithItsReason) {
+  START_OR_SKIP("apply");
+  const fs::path planted = directory_.path() / "zed.APP";
+  if (GetParam().fifo) {
+    ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+  } else {
+    fs::create_directory(planted);
+  }
+  window_->focus();
+  const std::string script = type_form_to_closing_screen();
+  ASSERT_GE(wait_for_one_of(headless_pictures(apply::apply_main, script, kApplyTicks),
+                            "the closing screen"),
+            0);
+  tap_key(display(), "q");
+  const std::unique_ptr<XWindow> box =
+      XWindow::find(display(), "vorkelan apply: file not saved", 10s);
+  ASSERT_TRUE(box) << program_->standard_error();
+  box->request_close();
+  EXPECT_EQ(program_->wait_exit(10s), 5) << program_->standard_error();
+  EXPECT_EQ(program_->standard_output().substr(0, 18), "Runtime error 005 ");
+  const std::string path = fs::canonical(directory_.path()).string() + "/zed.APP";
+  EXPECT_NE(program_->standard_error().find("apply: cannot create " + path + ": " +
+                                            GetParam().reason + "\n"),
+            std::string::npos)
+      << program_->standard_error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RealWindowRefusedFile,
+    testing::Values(PlantedName{"Directory", false, "Is a directory"},
+                    PlantedName{"Fifo", true,
+                                "it is not a regular file (a FIFO, a device or a socket)"}),
+    [](const testing::TestParamInfo<PlantedName>& param) { return param.param.name; });
 
 // Full screen and back, with the picture whole each time: by the window manager where one
 // runs, by the window itself where none does.

@@ -87,11 +87,26 @@ bool window_manager_manages_windows(::Display* display, std::chrono::steady_cloc
   return framed;
 }
 
+// By WM_NAME, or by _NET_WM_NAME where a client sets its title only as UTF-8 (SDL's
+// message boxes do).
 bool has_title(::Display* display, ::Window window, const std::string& title) {
   char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool same = title == name;
-  XFree(name);
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+    const bool same = title == name;
+    XFree(name);
+    return same;
+  }
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* utf8 = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
+                         False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &count,
+                         &after, &utf8) != Success ||
+      utf8 == nullptr)
+    return false;
+  const bool same = format == 8 && title == std::string(reinterpret_cast<char*>(utf8), count);
+  XFree(utf8);
   return same;
 }
 
@@ -337,6 +352,11 @@ void XWindow::request_close() {
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window_, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+void XWindow::destroy() {
+  XDestroyWindow(display_, window_);
   XSync(display_, False);
 }
 

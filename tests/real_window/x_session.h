@@ -89,6 +89,8 @@ class XWindow {
   void size(int* width, int* height);
   // Asks the window to close, as a window manager's close button does.
   void request_close();
+  // Destroys the window from this client, as `xdotool windowclose` does.
+  void destroy();
 
  private:
   ::Display* display_ = nullptr;

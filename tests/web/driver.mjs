@@ -90,13 +90,32 @@ export class ProgramPage {
     await this.advance(0);
   }
 
-  // The canvas's own pixels, RGBA.
-  canvas() {
-    return this.page.evaluate(() => {
+  // The picture on the canvas, RGBA. The canvas holds it enlarged by whole numbers, each
+  // picture pixel a block of one colour; a block that is not fails here.
+  async canvas() {
+    const picture = await this.page.evaluate(() => {
       const canvas = document.getElementById('screen');
+      const [kx, ky] = canvas.dataset.prescale.split(' ').map(Number);
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      return { width: canvas.width, height: canvas.height, rgba: Array.from(data) };
+      const width = canvas.width / kx;
+      const height = canvas.height / ky;
+      const rgba = new Array(width * height * 4);
+      let uneven = null;
+      for (let y = 0; y < canvas.height; ++y) {
+        for (let x = 0; x < canvas.width; ++x) {
+          const to = (Math.floor(y / ky) * width + Math.floor(x / kx)) * 4;
+          const from = (y * canvas.width + x) * 4;
+          for (let c = 0; c < 4; ++c) {
+            if (x % kx === 0 && y % ky === 0) rgba[to + c] = data[from + c];
+            else if (rgba[to + c] !== data[from + c]) uneven ??= [x, y];
+          }
+        }
+      }
+      return { width, height, rgba, uneven };
     });
+    assert.equal(picture.uneven, null, 'an enlarged picture pixel of more than one colour');
+    delete picture.uneven;
+    return picture;
   }
 
   // A PNG decoded by the browser, RGBA, with no colour management.

@@ -23,6 +23,9 @@ test('the start page leads to both programs, and the pages use every file of the
     await start.waitForFunction(() => window.vorkelanPage?.shown() > 0);
     await start.goBack();
   }
+  assert.ok(links.includes('info-pages.html'), 'a link to info\'s pages as text');
+  await start.click('a[href="info-pages.html"]');
+  await start.goBack();
   assert.deepEqual([...session.server.served].sort(), fs.readdirSync(siteDir).sort());
   assert.deepEqual(errors, []);
   await context.close();
@@ -50,7 +53,7 @@ test('the picture is 4:3 at the display\'s own pixels, crisp, and follows the wi
         return fits && (Math.abs(c.width - s.width) < 1 || Math.abs(c.height - s.height) < 1);
       });
       const m = await measure();
-      assert.equal(m.rendering, 'pixelated', what);
+      assert.equal(m.rendering, 'auto', `${what}: enlarged crisp, then fitted smoothly`);
       assert.ok(Math.abs(m.canvas[0] * 3 - m.canvas[1] * 4) <= 4, `${what}: 4:3, ${m.canvas}`);
       return m;
     };
@@ -69,7 +72,7 @@ test('the keys the programs use stay with the picture, which has the focus', asy
   const focused = () => apply.page.evaluate(() => document.activeElement?.id);
   assert.equal(await focused(), 'screen', 'focused at the start');
   await apply.page.evaluate(() => { window.notReloaded = true; });
-  for (const key of ['Tab', 'Backspace', 'ArrowDown', 'F5', 'Space']) {
+  for (const key of ['Backspace', 'ArrowDown', 'F5', 'Space']) {
     await apply.page.keyboard.press(key);
     assert.equal(await focused(), 'screen', key);
   }

@@ -18,18 +18,24 @@ const contentTypes = {
   '.mjs': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A plain static file server, as any web host would be: no special headers. It records
-// every path it served, so that a test can compare them with the folder. `extra` pages
-// (name to HTML) are served beside the folder's files.
-export async function startServer(root = siteDir, extra = {}) {
+// every path it served, so that a test can compare them with the folder. `extra` files
+// (name to content, HTML unless the name says otherwise) are served beside the folder's
+// files, in their place where the names are the same; a test may change them as it goes.
+// `hold` may return a promise for a file's name, which the answer waits for.
+export async function startServer(root = siteDir, extra = {}, hold = () => null) {
   const served = new Set();
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
+    await hold(name.slice(1));
     if (extra[name.slice(1)] !== undefined) {
-      response.writeHead(200, { 'content-type': contentTypes['.html'] }).end(extra[name.slice(1)]);
+      const type = contentTypes[path.extname(name)] ?? contentTypes['.html'];
+      response.writeHead(200, { 'content-type': type }).end(extra[name.slice(1)]);
       return;
     }
     const file = path.join(root, path.normalize(name));

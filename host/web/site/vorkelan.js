@@ -7,7 +7,7 @@
   const programName = document.body.dataset.program;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  const view = new vorkelanShell.PictureView(canvas);
   const output = document.getElementById('output');
   const again = document.getElementById('again');
   const files = document.getElementById('files');
@@ -15,7 +15,7 @@
   const virtualClock = new URLSearchParams(location.search).get('clock') === 'virtual';
 
   // ---- events for the host, taken one at a time at its idle moments ----
-  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5 };
+  const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
 
@@ -25,7 +25,7 @@
   }
 
   // Keys that would scroll the page, move the focus or go back while the program has them.
-  const keptKeys = new Set(['Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'Space',
+  const keptKeys = new Set(['Backspace', 'Enter', 'NumpadEnter', 'Escape', 'Space',
     'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
   const isKeptKey = (code) => keptKeys.has(code) || /^F\d+$/.test(code);
 
@@ -39,6 +39,7 @@
   }
 
   canvas.addEventListener('keydown', (e) => {
+    if (e.code === 'Tab') return;  // neither program uses it: it moves the focus on
     if (isKeptKey(e.code)) e.preventDefault();
     if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
@@ -73,7 +74,9 @@
     roomObserver.observe(stage);  // browsers without that box
   }
 
+  fullscreen.hidden = !document.fullscreenEnabled;  // not in a frame that may not, nor on iOS
   function toggleFullscreen() {
+    if (!document.fullscreenEnabled) return;
     if (document.fullscreenElement) document.exitFullscreen();
     else stage.requestFullscreen().catch(() => {});
     canvas.focus();
@@ -112,9 +115,17 @@
   });
   again.addEventListener('blur', () => pressedOnAgain.clear());
 
+  vorkelanReader.onHoldChange = () => post({ kind: Kind.motion });
+  const start = vorkelanShell.startEvents(programName, Kind);
+  for (const event of start) post(event);
+
   const page = {
     virtualClock,
+    hasStart: start.length > 0,
+    shownPage: vorkelanShell.showPage,
     takeEvent: () => queue.shift(),
+    holdsMotion: () => vorkelanReader.holdsMotion(),
+    showText: (lines) => vorkelanReader.show(lines),
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
       return new Promise((resolve) => {
@@ -131,18 +142,11 @@
       });
     },
     show(rgba, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      view.show(rgba, width, height);
       if (shown === 0) firstFrameAt = performance.now();
       shown += 1;
     },
-    place(width, height) {
-      canvas.style.width = `${width / devicePixelRatio}px`;
-      canvas.style.height = `${height / devicePixelRatio}px`;
-    },
+    place: (width, height) => view.place(width, height),
     offer(name, bytes) {
       const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       const link = document.createElement('a');
@@ -151,6 +155,8 @@
       link.textContent = `Download ${name}`;
       const item = document.createElement('li');
       item.append(link);
+      const share = vorkelanShell.shareButton(name, bytes);
+      if (share) item.append(' ', share);
       files.append(item);
       saved = true;
       link.click();
@@ -174,10 +180,12 @@
   let firstFrameAt;
   const caughtUpWaiters = [];
 
-  // For tests and the benchmark: the pictures drawn so far and when the first was, and
-  // with ?clock=virtual the clock itself. (The program's end status is on the body.)
+  // For tests and the benchmark: the pictures drawn so far, the last of them and when the
+  // first was, and with ?clock=virtual the clock itself. (The program's end status is on
+  // the body.)
   window.vorkelanPage = {
     shown: () => shown,
+    picture: () => view.picture(),
     firstFrameAt: () => firstFrameAt,
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
       if (!running) {
@@ -194,5 +202,5 @@
     output.textContent = `The program stopped: ${what}`;
   };
   vorkelanProgram({ page, onAbort: failed }).catch((error) => failed(error));
-  canvas.focus();
+  if (vorkelanShell.mayTakeFocus) canvas.focus();
 })();

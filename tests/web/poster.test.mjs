@@ -1,0 +1,43 @@
+// The poster each program's page shows while its code loads: the program's first picture,
+// as the headless runner takes it.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { browserSession } from './session.mjs';
+import { runHeadless, siteDir, startServer } from './support.mjs';
+
+const session = browserSession();
+
+test('while the code loads, the page shows the program\'s first picture, the headless runner\'s', async () => {
+  for (const program of ['apply', 'info']) {
+    const headless = runHeadless(program, ['shot first.png', 'close']);
+    const poster = fs.readFileSync(path.join(siteDir, `${program}-poster.png`));
+    assert.ok(poster.equals(headless.shots['first.png']), `${program}: the poster is the first picture`);
+
+    // The program's code arrives late, as on a slow link.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const server = await startServer(siteDir, {}, (name) => (name.startsWith(`${program}.`) && !name.endsWith('.html') ? held : null));
+    const context = await session.browser.newContext({ serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      document.addEventListener('load', (e) => {
+        if (e.target.id === 'poster') window.posterShownAt = performance.now();
+      }, true);
+    });
+    await page.goto(`${server.url}${program}.html`, { waitUntil: 'commit' });
+    const shownAt = await (await page.waitForFunction(() => window.posterShownAt)).jsonValue();
+    assert.ok(shownAt < 300, `${program}: the poster ${shownAt.toFixed(0)} ms after navigation`);
+    const box = await page.locator('#poster').boundingBox();
+    assert.ok(box.width > 300 && Math.abs(box.width * 3 - box.height * 4) < 4, `${program}: 4:3, ${box.width}x${box.height}`);
+
+    // Once the program draws, its canvas takes the poster's place.
+    release();
+    await page.waitForFunction(() => window.vorkelanPage?.shown() > 0);
+    assert.equal(await page.locator('#poster').count(), 0, `${program}: the poster is gone`);
+    await context.close();
+    await server.close();
+  }
+});
