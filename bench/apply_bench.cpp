@@ -62,7 +62,7 @@ void BM_KeyToRedrawnPicture(benchmark::State& state) {
       return;
     }
     machine.vga().scan_out(&picture);
-    to_xrgb8888(picture, &rgb);
+    host::to_xrgb8888(picture, &rgb);
     benchmark::DoNotOptimize(rgb.data());
     const bool more = state.KeepRunning();
     machine.keyboard().queue_character(more ? static_cast<uint8_t>('a' + typed++ % 26) : 13);

@@ -14,7 +14,7 @@ class NoWaits : public vpc::Host {
 template <class Body>
 void on_machine(benchmark::State& state, Body body) {
   NoWaits host;
-  StringSink output;
+  host::StringSink output;
   vpc::Machine machine(vpc::MachineConfig{}, host, output);
   machine.run([&] { body(state, machine); });
 }

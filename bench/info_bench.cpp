@@ -31,7 +31,7 @@ class NoWaitHost : public vpc::Host {
 // Runs `body` as a program in mode 13h with the viewer's blocks and logo in place.
 void on_machine(const std::function<void(vpc::Machine&)>& body) {
   NoWaitHost host;
-  StringSink output;
+  host::StringSink output;
   vpc::Machine machine(vpc::MachineConfig{}, host, output);
   machine.run([&] {
     begin_program();
@@ -80,7 +80,7 @@ void BM_PictureToRgb(benchmark::State& state) {
     machine.vga().scan_out(&picture);
     std::vector<uint32_t> pixels;
     for (auto _ : state) {
-      to_xrgb8888(picture, &pixels);
+      host::to_xrgb8888(picture, &pixels);
       benchmark::DoNotOptimize(pixels.data());
     }
   });

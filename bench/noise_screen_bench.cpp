@@ -43,7 +43,7 @@ void BM_PlanarPictureToRgb(benchmark::State& state) {
     std::vector<uint32_t> rgb;
     for (auto _ : s) {
       machine.vga().scan_out(&picture);
-      to_xrgb8888(picture, &rgb);
+      host::to_xrgb8888(picture, &rgb);
       benchmark::DoNotOptimize(rgb.data());
     }
   });

@@ -54,51 +54,51 @@ class Reader {
   size_t at_ = 0;
 };
 
-ScriptKey pc_key(Reader& in) {
+host::headless::ScriptKey pc_key(Reader& in) {
   const vpc::PcKey& key = stream_key(in.next());
   const uint8_t modifiers = in.next();
-  return ScriptKey{&key, (modifiers & 1) != 0, (modifiers & 2) != 0, 0};
+  return host::headless::ScriptKey{&key, (modifiers & 1) != 0, (modifiers & 2) != 0, 0};
 }
 
-ScriptStep step(ScriptStep::Kind kind, int line) {
-  ScriptStep s{kind, line, 0, {}, {}, {}};
+host::headless::ScriptStep step(host::headless::ScriptStep::Kind kind, int line) {
+  host::headless::ScriptStep s{kind, line, 0, {}, {}, {}};
   return s;
 }
 
 }  // namespace
 
-std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
-  std::vector<ScriptStep> steps;
+std::vector<host::headless::ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
+  std::vector<host::headless::ScriptStep> steps;
   Reader in(bytes);
   uint32_t wait_ticks_left = kStreamWaitTicks;
   // Each event is a "line" of its own, numbered from 1, for the runner's messages.
   for (int line = 1; !in.done(); ++line) {
     const uint8_t op = in.next();
-    ScriptStep s = step(ScriptStep::Kind::kDown, line);
+    host::headless::ScriptStep s = step(host::headless::ScriptStep::Kind::kDown, line);
     switch (op) {
       case kTap: {
         s.key = pc_key(in);
         steps.push_back(s);
-        ScriptStep wait = step(ScriptStep::Kind::kWait, line);
+        host::headless::ScriptStep wait = step(host::headless::ScriptStep::Kind::kWait, line);
         wait.ticks = 2;
         steps.push_back(wait);
-        s.kind = ScriptStep::Kind::kUp;
+        s.kind = host::headless::ScriptStep::Kind::kUp;
         break;
       }
       case kDown:
         s.key = pc_key(in);
         break;
       case kUp:
-        s.kind = ScriptStep::Kind::kUp;
+        s.kind = host::headless::ScriptStep::Kind::kUp;
         s.key = pc_key(in);
         break;
       case kWait:
-        s.kind = ScriptStep::Kind::kWait;
+        s.kind = host::headless::ScriptStep::Kind::kWait;
         s.ticks = std::min<uint32_t>(in.next(), wait_ticks_left);
         wait_ticks_left -= s.ticks;
         break;
       case kClose:
-        s.kind = ScriptStep::Kind::kClose;
+        s.kind = host::headless::ScriptStep::Kind::kClose;
         break;
       case kCharacter:
         s.key.character = in.next();
@@ -114,11 +114,12 @@ std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes) {
 
 KeyStreamRun run_key_stream(std::string_view program, std::span<const uint8_t> bytes,
                             const std::filesystem::path& directory) {
-  const std::vector<ScriptStep> script = key_stream_script(bytes);
-  HeadlessOptions options;
+  const std::vector<host::headless::ScriptStep> script = key_stream_script(bytes);
+  host::headless::HeadlessOptions options;
   options.directory = directory;
   options.message = [](std::string_view) {};
-  StringSink output;
-  const HeadlessResult result = run_headless(find_program(program)->entry, script, output, options);
+  host::StringSink output;
+  const host::headless::HeadlessResult result =
+      run_headless(host::headless::find_program(program)->entry, script, output, options);
   return {result, output.text()};
 }

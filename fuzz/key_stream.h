@@ -27,11 +27,11 @@
 // Without a bound a short stream could hold info's page turns going for hours of virtual
 // time, which the fuzzer would report as a hang of a program doing what it was told.
 inline constexpr uint32_t kStreamWaitTicks = 600;
-std::vector<ScriptStep> key_stream_script(std::span<const uint8_t> bytes);
+std::vector<host::headless::ScriptStep> key_stream_script(std::span<const uint8_t> bytes);
 
 // What one run of a key stream gave: the runner's result and the program's output.
 struct KeyStreamRun {
-  HeadlessResult result;
+  host::headless::HeadlessResult result;
   std::string output;
 };
 

@@ -69,7 +69,7 @@ void expect_screen(const std::string& name, const vpc::Picture& actual, const Sc
   const std::string difference = first_difference(actual, expected, 0, kHeight);
   if (difference.empty()) return;
 
-  png::IndexedImage image = to_indexed_image(actual);
+  host::png::IndexedImage image = host::png::to_indexed_image(actual);
   const std::string actual_kept = keep_picture(name + "-actual.png", image);
   image.pixels = expected;
   const std::string expected_kept = keep_picture(name + "-expected.png", image);
@@ -164,7 +164,7 @@ TEST(ApplyScreens, TicksBetweenPortWritesSplitNoPaletteEntry) {
   // A tick after every port write of the start-up: the ramps must still come out whole,
   // and the picture the same as without ticks.
   TempDir dir;
-  HeadlessOptions options = headless_in(dir.path());
+  host::headless::HeadlessOptions options = headless_in(dir.path());
   options.tick_after_each_port_write = true;
   const HeadlessRun run = run_script(apply_main, "shot first.png\nclose\n", options);
   ASSERT_EQ(run.shots.count("first.png"), 1u);

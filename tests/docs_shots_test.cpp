@@ -41,7 +41,7 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& script) {
 }
 
 std::string colour(const DecodedPng& png, uint8_t index) {
-  const png::Rgb8 c = png.palette[index];
+  const host::png::Rgb8 c = png.palette[index];
   std::ostringstream text;
   text << "index " << int(index) << " (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
   return text.str();

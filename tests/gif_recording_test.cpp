@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 uint32_t packed(vpc::Rgb6 c) {
-  return uint32_t{widen_component(c.r)} << 16 | uint32_t{widen_component(c.g)} << 8 |
-         widen_component(c.b);
+  return uint32_t{host::widen_component(c.r)} << 16 | uint32_t{host::widen_component(c.g)} << 8 |
+         host::widen_component(c.b);
 }
 
 // The picture's colours as a viewer should show them, widened as in the PNG shots.
@@ -53,7 +53,7 @@ struct Shown {
 // Records the pictures, ends at `end`, and reads the file back.
 DecodedGif record(const fs::path& file, const std::vector<Shown>& shown, vpc::Time end) {
   std::string error;
-  const auto recording = GifRecording::create(file.string(), &error);
+  const auto recording = host::headless::GifRecording::create(file.string(), &error);
   EXPECT_TRUE(recording) << error;
   if (!recording) return {};
   for (const Shown& s : shown) recording->add(s.picture, s.at);
@@ -128,7 +128,7 @@ TEST(GifRecording, DelaysCarryTheirRoundingSoTheTotalIsTheRunsTime) {
     std::vector<int> delays;
     for (const DecodedGifFrame& f : gif.frames) delays.push_back(f.delay);
     EXPECT_EQ(delays, c.delays) << c.what;
-    EXPECT_EQ(delay_sum(gif), static_cast<int>(to_hundredths(c.end))) << c.what;
+    EXPECT_EQ(delay_sum(gif), static_cast<int>(host::headless::to_hundredths(c.end))) << c.what;
     EXPECT_EQ(gif.frames.back().screen, colours_of(shown.back().picture)) << c.what;
   }
 }
@@ -150,11 +150,12 @@ TEST(GifRecording, APictureOfAnotherSizeIsCutOrPadded) {
 TEST(GifRecording, FailsClearlyWithoutAFileOrAPicture) {
   TempDir dir;
   std::string error;
-  EXPECT_FALSE(GifRecording::create((dir.path() / "no" / "r.gif").string(), &error));
+  EXPECT_FALSE(
+      host::headless::GifRecording::create((dir.path() / "no" / "r.gif").string(), &error));
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 
   const fs::path file = dir.path() / "empty.gif";
-  auto recording = GifRecording::create(file.string(), &error);
+  auto recording = host::headless::GifRecording::create(file.string(), &error);
   ASSERT_TRUE(recording) << error;
   EXPECT_FALSE(recording->finish(100, &error));
   EXPECT_NE(error.find("no picture"), std::string::npos) << error;
@@ -177,14 +178,15 @@ TEST(GifRecording, RecordsEveryDistinctPictureOfARun) {
     std::vector<Shown> frames;
     const fs::path file = dir.path() / "run.gif";
     std::string error;
-    auto recording = GifRecording::create(file.string(), &error);
+    auto recording = host::headless::GifRecording::create(file.string(), &error);
     ASSERT_TRUE(recording) << error;
-    HeadlessOptions options = headless_in(dir.path());
+    host::headless::HeadlessOptions options = headless_in(dir.path());
     options.on_frame = [&](const vpc::Picture& picture, vpc::Time at) {
       frames.push_back({picture, at});
       recording->add(picture, at);
     };
-    const HeadlessRun run = run_script(find_program(c.program)->entry, c.script, options);
+    const HeadlessRun run =
+        run_script(host::headless::find_program(c.program)->entry, c.script, options);
     ASSERT_EQ(run.result.status, 0) << c.program;
     ASSERT_TRUE(recording->finish(run.result.end_time, &error)) << error;
 
@@ -225,7 +227,8 @@ TEST(HeadlessBinary, RecordsTheFramesItSavesAsAGif) {
     const std::optional<DecodedPng> png = decode_png(read_file_bytes(pngs[i]), &error);
     ASSERT_TRUE(png) << error;
     std::vector<uint32_t> table;
-    for (const png::Rgb8 c : png->palette) table.push_back(uint32_t{c.r} << 16 | c.g << 8 | c.b);
+    for (const host::png::Rgb8 c : png->palette)
+      table.push_back(uint32_t{c.r} << 16 | c.g << 8 | c.b);
     std::vector<uint32_t> colours;
     for (const uint8_t index : png->pixels) colours.push_back(table[index]);
     ASSERT_EQ(gif->frames[i].colour_table, table) << pngs[i];

@@ -40,43 +40,44 @@ TEST(Script, ABadLineIsReportedWithItsNumber) {
       {"wait 1\n\xEF\xBB\xBFwait 1\n", 2},  // a byte-order mark only at the start
   };
   for (const Case& c : cases) {
-    ScriptError error;
-    EXPECT_FALSE(parse_script(c.script, &error)) << c.script;
+    host::headless::ScriptError error;
+    EXPECT_FALSE(host::headless::parse_script(c.script, &error)) << c.script;
     EXPECT_EQ(error.line, c.line) << c.script;
   }
 }
 
 TEST(Script, AcceptsALeadingByteOrderMarkAndTheLongestWait) {
-  ScriptError error;
-  const auto script = parse_script("\xEF\xBB\xBFwait 65536\r\nclose\n", &error);
+  host::headless::ScriptError error;
+  const auto script = host::headless::parse_script("\xEF\xBB\xBFwait 65536\r\nclose\n", &error);
   ASSERT_TRUE(script) << error.message;
   ASSERT_EQ(script->size(), 2u);
-  EXPECT_EQ((*script)[0].ticks, kMaxWaitTicks);
-  EXPECT_EQ((*script)[1].kind, ScriptStep::Kind::kClose);
+  EXPECT_EQ((*script)[0].ticks, host::headless::kMaxWaitTicks);
+  EXPECT_EQ((*script)[1].kind, host::headless::ScriptStep::Kind::kClose);
 }
 
 TEST(Script, AnErrorQuotesALongLineCutShort) {
-  ScriptError error;
-  EXPECT_FALSE(parse_script("key " + std::string(100000, 'x') + "\n", &error));
+  host::headless::ScriptError error;
+  EXPECT_FALSE(host::headless::parse_script("key " + std::string(100000, 'x') + "\n", &error));
   EXPECT_LT(error.message.size(), 100u) << error.message.substr(0, 200);
 }
 
 // The simple steps a script's cursor gives, in order.
-std::vector<ScriptStep> simple_steps(const std::vector<ScriptStep>& script) {
-  std::vector<ScriptStep> steps;
-  for (ScriptCursor cursor(script); !cursor.done();) steps.push_back(cursor.next());
+std::vector<host::headless::ScriptStep> simple_steps(
+    const std::vector<host::headless::ScriptStep>& script) {
+  std::vector<host::headless::ScriptStep> steps;
+  for (host::headless::ScriptCursor cursor(script); !cursor.done();) steps.push_back(cursor.next());
   return steps;
 }
 
 TEST(Script, KeyAndTypeExpandIntoTaps) {
-  ScriptError error;
-  const auto script = parse_script("key Enter\ntype aB \n", &error);
+  host::headless::ScriptError error;
+  const auto script = host::headless::parse_script("key Enter\ntype aB \n", &error);
   ASSERT_TRUE(script);
   EXPECT_EQ(script->size(), 2u) << "one step a line, however long";
-  const std::vector<ScriptStep> steps = simple_steps(*script);
-  using K = ScriptStep::Kind;
+  const std::vector<host::headless::ScriptStep> steps = simple_steps(*script);
+  using K = host::headless::ScriptStep::Kind;
   std::vector<K> kinds;
-  for (const ScriptStep& s : steps) kinds.push_back(s.kind);
+  for (const host::headless::ScriptStep& s : steps) kinds.push_back(s.kind);
   std::vector<K> tap = {K::kDown, K::kWait, K::kUp};
   std::vector<K> expected;
   for (int i = 0; i < 4; ++i) expected.insert(expected.end(), tap.begin(), tap.end());
@@ -222,8 +223,8 @@ TEST(HeadlessBinary, WritesShotsAsIndexedPngsOfTheVisibleSize) {
   EXPECT_EQ(image->colour_type, 3) << "indexed";
   EXPECT_EQ(image->bit_depth, 8);
   // After the first tick entry 3 is red 63, widened to 255; entry 128 is (10, 10, 10) -> 40.
-  EXPECT_EQ(image->palette[3], (png::Rgb8{255, 0, 0}));
-  EXPECT_EQ(image->palette[128], (png::Rgb8{40, 40, 40}));
+  EXPECT_EQ(image->palette[3], (host::png::Rgb8{255, 0, 0}));
+  EXPECT_EQ(image->palette[128], (host::png::Rgb8{40, 40, 40}));
 }
 
 TEST(HeadlessBinary, ReadsOnlyARegularScriptFileOfASaneSize) {
@@ -231,18 +232,21 @@ TEST(HeadlessBinary, ReadsOnlyARegularScriptFileOfASaneSize) {
   const std::filesystem::path fifo = dir.path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::filesystem::path too_large = dir.path() / "large.txt";
-  std::ofstream(too_large) << std::string(kMaxScriptBytes, '#') << "\n";
+  std::ofstream(too_large) << std::string(host::headless::kMaxScriptBytes, '#') << "\n";
   // The largest script allowed: comment lines, then a close.
   const std::filesystem::path largest = dir.path() / "largest.txt";
   {
     std::ofstream out(largest);
     const std::string comment = "# " + std::string(1021, '.') + "\n";
-    for (size_t i = 0; i < kMaxScriptBytes / comment.size() - 1; ++i) out << comment;
+    for (size_t i = 0; i < host::headless::kMaxScriptBytes / comment.size() - 1; ++i)
+      out << comment;
     const std::string close = "close\n";
-    out << std::string(kMaxScriptBytes - size_t(out.tellp()) - close.size() - 1, '#') << "\n";
+    out << std::string(host::headless::kMaxScriptBytes - size_t(out.tellp()) - close.size() - 1,
+                       '#')
+        << "\n";
     out << close;
   }
-  ASSERT_EQ(std::filesystem::file_size(largest), kMaxScriptBytes);
+  ASSERT_EQ(std::filesystem::file_size(largest), host::headless::kMaxScriptBytes);
   const std::filesystem::path bom = dir.path() / "bom.txt";
   std::ofstream(bom) << "\xEF\xBB\xBFwait 1\nclose\n";
 
@@ -328,7 +332,8 @@ TEST(HeadlessBinary, WritesNoOutputThroughASymlinkOrIntoAFifo) {
     const BinaryRun run = run_headless_binary(arguments);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << arguments.back() << ": " << run.output;
     // A refused recording is known before the run, a refused shot only when it comes.
-    EXPECT_EQ(run.status, c.arguments.size() > 2 ? 2 : kOutputFailedStatus) << run.output;
+    EXPECT_EQ(run.status, c.arguments.size() > 2 ? 2 : host::headless::kOutputFailedStatus)
+        << run.output;
     EXPECT_EQ(dir.read("target"), "kept") << arguments.back();
   }
 }

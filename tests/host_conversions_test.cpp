@@ -32,7 +32,7 @@ TEST(HostPictures, RgbaBytesAreTheWidenedPaletteEntriesWithFullAlpha) {
   picture.palette[1] = vpc::Rgb6{1, 16, 62};
   picture.palette[2] = vpc::Rgb6{0, 0, 0};
   std::vector<uint8_t> bytes;
-  to_rgba8888(picture, &bytes);
+  host::to_rgba8888(picture, &bytes);
   const std::vector<uint8_t> expected = {0, 0, 0, 255, 255, 0, 130, 255, 4, 65, 251, 255};
   EXPECT_EQ(bytes, expected);
 }
@@ -41,8 +41,8 @@ TEST(HostPictures, RgbaAndXrgbShowTheSameColours) {
   const vpc::Picture picture = picture_of_every_entry();
   std::vector<uint8_t> rgba;
   std::vector<uint32_t> xrgb;
-  to_rgba8888(picture, &rgba);
-  to_xrgb8888(picture, &xrgb);
+  host::to_rgba8888(picture, &rgba);
+  host::to_xrgb8888(picture, &xrgb);
   ASSERT_EQ(rgba.size(), xrgb.size() * 4);
   for (size_t i = 0; i < xrgb.size(); ++i) {
     const uint32_t packed =
@@ -60,15 +60,15 @@ TEST(HostText, CodePage437TextBecomesUtf8) {
       {"\xFF", "\xC2\xA0"},                      // the no-break space
       {"", ""},
   };
-  for (const auto& [cp437, utf8] : cases) EXPECT_EQ(utf8_from_cp437(cp437), utf8) << utf8;
+  for (const auto& [cp437, utf8] : cases) EXPECT_EQ(host::utf8_from_cp437(cp437), utf8) << utf8;
 }
 
 TEST(HostText, EveryUpperCodeRoundTripsThroughUnicode) {
   for (int code = 128; code < 256; ++code) {
     const std::string one(1, static_cast<char>(code));
-    const std::u32string decoded = decode_utf8(utf8_from_cp437(one));
+    const std::u32string decoded = host::decode_utf8(host::utf8_from_cp437(one));
     ASSERT_EQ(decoded.size(), 1u) << code;
-    EXPECT_EQ(cp437_from_unicode(decoded[0]), static_cast<uint8_t>(code)) << code;
+    EXPECT_EQ(host::cp437_from_unicode(decoded[0]), static_cast<uint8_t>(code)) << code;
   }
 }
 

@@ -20,13 +20,13 @@ enum Mods { kNone = 0, kShift = 1, kCtrl = 2, kNumLock = 4, kRepeat = 8 };
 
 // The keys are named here as the page's browser names them.
 uint32_t at(const char* code) {
-  return web::browser_key(code).position;
+  return host::web::browser_key(code).position;
 }
 
-HostKeyEvent key(const char* code, char layout_letter, int mods) {
-  HostKeyEvent e;
+host::HostKeyEvent key(const char* code, char layout_letter, int mods) {
+  host::HostKeyEvent e;
   e.position = at(code);
-  e.key = web::browser_key(code).key;
+  e.key = host::web::browser_key(code).key;
   e.layout_letter = layout_letter;
   e.shift = (mods & kShift) != 0;
   e.ctrl = (mods & kCtrl) != 0;
@@ -74,8 +74,8 @@ TEST(HostKeys, HostKeysBecomeScanCodesAndBiosCharacters) {
   };
   for (const Case& c : cases) {
     vpc::Keyboard keyboard;
-    KeyboardInput input;
-    const HostKeyEvent e = key(c.code, c.layout_letter, c.mods);
+    host::KeyboardInput input;
+    const host::HostKeyEvent e = key(c.code, c.layout_letter, c.mods);
     input.key_down(keyboard, e, 0);
     if (c.text != nullptr) input.text_input(keyboard, c.text);
     EXPECT_EQ(drain_queue(keyboard), c.queue) << c.what;
@@ -87,7 +87,7 @@ TEST(HostKeys, HostKeysBecomeScanCodesAndBiosCharacters) {
 
 TEST(HostKeys, ThePcRepeatsTheKeyAndHostRepeatsAreDropped) {
   vpc::Keyboard keyboard;
-  KeyboardInput input;
+  host::KeyboardInput input;
   input.key_down(keyboard, key("KeyA", 'a', kNone), 0);
   input.text_input(keyboard, "a");
   input.key_down(keyboard, key("KeyA", 'a', kRepeat), 0);  // the host's own repeat
@@ -101,7 +101,7 @@ TEST(HostKeys, ARepeatOfAKeyOtherThanTheLastPressedIsAPress) {
   // n, o, n typed in one burst, as SDL on X11 reports it: the first n's release is taken
   // for part of a repeat, so the second n comes as a repeat.
   vpc::Keyboard keyboard;
-  KeyboardInput input;
+  host::KeyboardInput input;
   input.key_down(keyboard, key("KeyN", 'n', kNone), 0);
   input.text_input(keyboard, "n");
   input.key_down(keyboard, key("KeyO", 'o', kNone), 0);
@@ -116,14 +116,14 @@ TEST(HostKeys, ARepeatOfAKeyOtherThanTheLastPressedIsAPress) {
 
 TEST(HostKeys, TextWithoutAKeyIsQueuedAlone) {
   vpc::Keyboard keyboard;
-  KeyboardInput input;
+  host::KeyboardInput input;
   input.text_input(keyboard, "\xC3\xA9x");
   EXPECT_EQ(drain_queue(keyboard), (Queue{{0, 130}, {0, 'x'}}));
 }
 
 TEST(HostKeys, SharedKeysReleaseWithTheLastAndFocusLossReleasesAll) {
   vpc::Keyboard keyboard;
-  KeyboardInput input;
+  host::KeyboardInput input;
   input.key_down(keyboard, key("ControlLeft", 0, kCtrl), 0);
   input.key_down(keyboard, key("ControlRight", 0, kCtrl), 0);
   input.key_up(keyboard, at("ControlLeft"));
@@ -142,7 +142,7 @@ TEST(HostKeys, SharedKeysReleaseWithTheLastAndFocusLossReleasesAll) {
 TEST(HostScreenArea, ThePictureGoesToACentredFourByThreeAreaPrescaledByWholeNumbers) {
   struct Case {
     int output_w, output_h;
-    ScreenArea area;
+    host::ScreenArea area;
     int picture_w, picture_h, fx, fy;
   };
   const std::vector<Case> cases = {
@@ -154,16 +154,16 @@ TEST(HostScreenArea, ThePictureGoesToACentredFourByThreeAreaPrescaledByWholeNumb
       {200, 100, {33, 0, 133, 100}, 320, 200, 1, 1},
   };
   for (const Case& c : cases) {
-    const ScreenArea r = four_by_three_area(c.output_w, c.output_h);
+    const host::ScreenArea r = host::four_by_three_area(c.output_w, c.output_h);
     const std::string what = std::to_string(c.output_w) + "x" + std::to_string(c.output_h);
     EXPECT_EQ(r, c.area) << what;
-    EXPECT_EQ(prescale_factor(r.width, c.picture_w), c.fx) << what;
-    EXPECT_EQ(prescale_factor(r.height, c.picture_h), c.fy) << what;
+    EXPECT_EQ(host::prescale_factor(r.width, c.picture_w), c.fx) << what;
+    EXPECT_EQ(host::prescale_factor(r.height, c.picture_h), c.fy) << what;
   }
 }
 
 TEST(HostTicks, TicksComeOnTheirGridAndALongStallIsNotBurst) {
-  TickSchedule ticks;
+  host::TickSchedule ticks;
   EXPECT_EQ(ticks.take_due(vpc::kTickPeriod - 1), 0u);
   EXPECT_EQ(ticks.take_due(vpc::kTickPeriod), 1u);
   EXPECT_EQ(ticks.take_due(vpc::kTickPeriod), 0u);
@@ -172,23 +172,23 @@ TEST(HostTicks, TicksComeOnTheirGridAndALongStallIsNotBurst) {
   EXPECT_EQ(ticks.take_due(100 * vpc::kTickPeriod + 7), 1u);
   EXPECT_EQ(ticks.next(), 101 * vpc::kTickPeriod);
 
-  EXPECT_EQ(wait_milliseconds(0, 0), 0);
-  EXPECT_EQ(wait_milliseconds(10, 5), 0);
-  EXPECT_EQ(wait_milliseconds(0, 1), 1) << "a wait never ends before its deadline";
-  EXPECT_EQ(wait_milliseconds(0, vpc::kTickPeriod), 55);
-  EXPECT_EQ(counts_to_time(1000000000ull * 3600 * 24, 1000000000ull),
+  EXPECT_EQ(host::wait_milliseconds(0, 0), 0);
+  EXPECT_EQ(host::wait_milliseconds(10, 5), 0);
+  EXPECT_EQ(host::wait_milliseconds(0, 1), 1) << "a wait never ends before its deadline";
+  EXPECT_EQ(host::wait_milliseconds(0, vpc::kTickPeriod), 55);
+  EXPECT_EQ(host::counts_to_time(1000000000ull * 3600 * 24, 1000000000ull),
             vpc::kUnitsPerSecond * 3600 * 24);
 }
 
 TEST(HostPresents, APictureIsTakenOnlyWhenItChangedAndAtMostOnceARefresh) {
-  using Outcome = PresentThrottle::Outcome;
+  using Outcome = host::PresentThrottle::Outcome;
   const auto set_entry = [](vpc::Vga& vga, uint8_t entry, uint8_t red) {
     vga.out8(vpc::kDacWriteIndex, entry);
     for (const uint8_t c : {red, uint8_t{0}, uint8_t{0}}) vga.out8(vpc::kDacData, c);
   };
   vpc::Vga vga;
   vga.set_mode(0x13);  // every pixel shows entry 0
-  PresentThrottle throttle;
+  host::PresentThrottle throttle;
   EXPECT_TRUE(throttle.pending(vga));
   EXPECT_EQ(throttle.take(vga, 0), Outcome::kNewPicture);
   EXPECT_FALSE(throttle.pending(vga));
@@ -241,13 +241,13 @@ TEST(HostPresents, EachTakenPictureIsTheVgasPictureWhateverWasWritten) {
   };
   vpc::Vga vga;
   vga.set_mode(0x13);
-  PresentThrottle throttle;
+  host::PresentThrottle throttle;
   vpc::Time now = 0;
-  ASSERT_EQ(throttle.take(vga, now), PresentThrottle::Outcome::kNewPicture);
+  ASSERT_EQ(throttle.take(vga, now), host::PresentThrottle::Outcome::kNewPicture);
   for (const Step& step : steps) {
     step.write(vga);
     now += vpc::kRefreshPeriod;
-    EXPECT_EQ(throttle.take(vga, now), PresentThrottle::Outcome::kNewPicture) << step.what;
+    EXPECT_EQ(throttle.take(vga, now), host::PresentThrottle::Outcome::kNewPicture) << step.what;
     vpc::Picture expected;
     vga.scan_out(&expected);
     EXPECT_TRUE(throttle.picture() == expected) << step.what;

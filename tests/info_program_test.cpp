@@ -82,7 +82,7 @@ TEST(InfoProgram, StartsOnPageOneWithTheLogo) {
 
 TEST(InfoProgram, OneTapOfRightTurnsOnePageInThirtyTwoDistinctFramesOverThirtyTwoTicks) {
   TempDir frames;
-  HeadlessOptions options;
+  host::headless::HeadlessOptions options;
   options.frames_directory = frames.path();
   // The tap takes 2 ticks; 29 more make 31 since the key went down, then the 32nd.
   const HeadlessRun run =
@@ -217,14 +217,14 @@ TEST(InfoProgram, TooLittleMemoryEndsWithRuntimeError203) {
   const Case cases[] = {{0, 0}, {63999, 0}, {64000, 1}, {191990, 2}, {192000, 3}, {197072, 3}};
   const std::regex report("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
   for (const Case& c : cases) {
-    HeadlessOptions options;
+    host::headless::HeadlessOptions options;
     options.free_memory = c.free_memory;
     const HeadlessRun run = run_script(info_main, "wait 1\nkey Esc\n", options);
     EXPECT_EQ(run.result.status, 203) << c.free_memory << " bytes";
     EXPECT_TRUE(std::regex_match(run.output, report)) << c.free_memory << ": " << run.output;
     EXPECT_EQ(run.result.memory_blocks, c.blocks_obtained) << c.free_memory << " bytes";
   }
-  HeadlessOptions enough;
+  host::headless::HeadlessOptions enough;
   enough.free_memory = 3 * 64000 + 5088;
   const HeadlessRun run = run_script(info_main, "wait 1\nkey Esc\n", enough);
   EXPECT_EQ(run.result.status, 0) << "exactly enough";

@@ -17,8 +17,8 @@ namespace {
 using Queue = std::vector<std::pair<int, int>>;  // (scan, character)
 
 // A host key event, at a position of each PC key's own.
-HostKeyEvent key_event(vpc::PcKeyId key, char layout_letter = 0) {
-  HostKeyEvent e;
+host::HostKeyEvent key_event(vpc::PcKeyId key, char layout_letter = 0) {
+  host::HostKeyEvent e;
   e.position = static_cast<uint32_t>(key);
   e.key = key;
   e.layout_letter = layout_letter;
@@ -26,8 +26,8 @@ HostKeyEvent key_event(vpc::PcKeyId key, char layout_letter = 0) {
 }
 
 // A tap of a letter key as a window reports it: down, its text, up.
-void tap(KeyBacklog& backlog, char letter) {
-  const HostKeyEvent down = key_event(vpc::find_key(std::string(1, letter))->id, letter);
+void tap(host::KeyBacklog& backlog, char letter) {
+  const host::HostKeyEvent down = key_event(vpc::find_key(std::string(1, letter))->id, letter);
   backlog.key_down(down);
   backlog.text_input(std::string(1, letter));
   backlog.key_up(down.position);
@@ -39,7 +39,8 @@ void reads_the_queue(vpc::Keyboard& keyboard) {
   keyboard.mark_queue_read();
 }
 
-std::string read_all(KeyBacklog& backlog, KeyboardInput& input, vpc::Keyboard& keyboard) {
+std::string read_all(host::KeyBacklog& backlog, host::KeyboardInput& input,
+                     vpc::Keyboard& keyboard) {
   std::string read;
   backlog.hand_over(input, keyboard, 0);
   while (!keyboard.queue_empty()) {
@@ -52,8 +53,8 @@ std::string read_all(KeyBacklog& backlog, KeyboardInput& input, vpc::Keyboard& k
 TEST(KeyBacklog, ThirtyKeysTypedAtOnceAllArriveInOrder) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);
-  KeyboardInput input;
-  KeyBacklog backlog;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
   const std::string typed = "thequickbrownfoxjumpsoverthela";
   ASSERT_EQ(typed.size(), 30u);
   for (const char c : typed) tap(backlog, c);
@@ -70,11 +71,11 @@ TEST(KeyBacklog, ThirtyKeysTypedAtOnceAllArriveInOrder) {
 TEST(KeyBacklog, AWaitingKeyHoldsBackTheEventsAfterIt) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);
-  KeyboardInput input;
-  KeyBacklog backlog;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
   for (int i = 0; i < 15; ++i) keyboard.queue_character('.');
   tap(backlog, 'x');
-  HostKeyEvent shift = key_event(vpc::PcKeyId::kLeftShift);
+  host::HostKeyEvent shift = key_event(vpc::PcKeyId::kLeftShift);
   shift.shift = true;
   backlog.key_down(shift);  // needs no room, but comes after the x
   backlog.hand_over(input, keyboard, 0);
@@ -114,8 +115,8 @@ TEST(KeyBacklog, PastedTextIsTypedAsTheUsKeysWouldQueueIt) {
   for (const Case& c : cases) {
     vpc::Keyboard keyboard;
     reads_the_queue(keyboard);
-    KeyboardInput input;
-    KeyBacklog backlog;
+    host::KeyboardInput input;
+    host::KeyBacklog backlog;
     backlog.paste(c.text);
     backlog.hand_over(input, keyboard, 0);
     EXPECT_EQ(drain_queue(keyboard), c.queue) << c.what;
@@ -125,8 +126,8 @@ TEST(KeyBacklog, PastedTextIsTypedAsTheUsKeysWouldQueueIt) {
 TEST(KeyBacklog, APasteLongerThanTheQueueIsTypedAsTheProgramReads) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);
-  KeyboardInput input;
-  KeyBacklog backlog;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
   const std::string text = "pasted text longer than fifteen characters";
   backlog.paste(text);
   tap(backlog, 'k');  // typed after the paste, so it comes after it
@@ -138,9 +139,9 @@ TEST(KeyBacklog, APasteLongerThanTheQueueIsTypedAsTheProgramReads) {
 TEST(KeyBacklog, PastedCharactersWaitingAreBoundedAndTheRestIsCounted) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);
-  KeyboardInput input;
-  KeyBacklog backlog;
-  const size_t limit = KeyBacklog::kPasteLimit;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
+  const size_t limit = host::KeyBacklog::kPasteLimit;
   // Line ends and skipped characters count as what they type: an Enter, nothing.
   const std::string first = std::string(limit - 2, 'a') + "\r\n\x01" + "b" + "cd";
   EXPECT_EQ(backlog.paste(first), 2u) << "the c and the d are left out";
@@ -162,8 +163,8 @@ TEST(KeyBacklog, ALongPasteLosesNoCharacterAndNoLineEndBetweenItsPieces) {
   for (size_t offset = 0; offset < round.size(); ++offset) {
     vpc::Keyboard keyboard;
     reads_the_queue(keyboard);
-    KeyboardInput input;
-    KeyBacklog backlog;
+    host::KeyboardInput input;
+    host::KeyBacklog backlog;
     std::string text(offset, 'a');
     std::string typed(offset, 'a');
     for (int i = 0; i < 1700; ++i) {
@@ -178,8 +179,8 @@ TEST(KeyBacklog, ALongPasteLosesNoCharacterAndNoLineEndBetweenItsPieces) {
 TEST(KeyBacklog, FocusLossReleasesAtOnceAndAgainAfterAKeyStillWaiting) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);
-  KeyboardInput input;
-  KeyBacklog backlog;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
   backlog.key_down(key_event(vpc::PcKeyId::kA, 'a'));
   backlog.text_input("a");
   backlog.hand_over(input, keyboard, 0);
@@ -202,8 +203,8 @@ TEST(KeyBacklog, FocusLossReleasesAtOnceAndAgainAfterAKeyStillWaiting) {
 
 TEST(KeyBacklog, AProgramThatReadsOnlyPortSixtyGetsEveryKeyAtOnce) {
   vpc::Keyboard keyboard;  // never read, as info never reads it
-  KeyboardInput input;
-  KeyBacklog backlog;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
   for (const char c : std::string("twentyletterstotypei")) tap(backlog, c);
   backlog.key_down(key_event(vpc::PcKeyId::kRight));
   backlog.hand_over(input, keyboard, 0);
@@ -215,8 +216,8 @@ TEST(KeyBacklog, AProgramThatReadsOnlyPortSixtyGetsEveryKeyAtOnce) {
 TEST(KeyBacklog, InputMethodTextLongerThanTheQueueGoesOnceTheQueueIsEmpty) {
   vpc::Keyboard keyboard;
   reads_the_queue(keyboard);
-  KeyboardInput input;
-  KeyBacklog backlog;
+  host::KeyboardInput input;
+  host::KeyBacklog backlog;
   keyboard.queue_character('.');
   backlog.text_input("abcdefghijklmnopqrst");  // 20 characters in one event
   backlog.hand_over(input, keyboard, 0);

@@ -94,7 +94,7 @@ TEST(MachineWaiting, ReReadingTheTickCounterOrPortSixtyWithoutNewsIsAWait) {
   };
   for (const Case& c : cases) {
     CountingHost host;
-    StringSink output;
+    host::StringSink output;
     vpc::Machine machine(vpc::MachineConfig{}, host, output);
     std::string waits;
     const int status = machine.run([&] {

@@ -16,7 +16,7 @@ vpc::Picture picture(int width, uint8_t red) {
 // Held, a palette that moves by itself stands, new indices come with the palette shown,
 // a new mode brings its own, and let go the true palette is shown at once.
 TEST(MotionHold, HoldsThePaletteUntilANewModeOrTheLetGo) {
-  MotionHold hold;
+  host::MotionHold hold;
   const vpc::Picture first = picture(4, 10);
   ASSERT_EQ(hold.next(first, 1, true), &first) << "the first picture as it is";
   EXPECT_EQ(hold.next(picture(4, 20), 1, true), nullptr) << "only the palette moved";

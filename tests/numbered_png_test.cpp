@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-png::IndexedImage small_image() {
-  png::IndexedImage image;
+host::png::IndexedImage small_image() {
+  host::png::IndexedImage image;
   image.width = 2;
   image.height = 1;
   image.pixels = {1, 2};
@@ -33,14 +33,14 @@ TEST(NumberedPng, EachShotTakesTheFirstFreeNumberAndLeavesOtherFilesAlone) {
   std::ofstream(dir.path() / "apply-0002.png") << "kept";
   fs::create_symlink(dir.path() / "elsewhere.png", dir.path() / "apply-0003.png");
   std::string error;
-  const png::IndexedImage image = small_image();
+  const host::png::IndexedImage image = small_image();
 
   EXPECT_EQ(save_numbered_png(d, "apply", image, &error), d + "/apply-0001.png") << error;
   EXPECT_EQ(save_numbered_png(d, "apply", image, &error), d + "/apply-0004.png") << error;
   EXPECT_EQ(save_numbered_png(d, "info", image, &error), d + "/info-0001.png") << error;
 
-  EXPECT_EQ(dir.read("apply-0001.png"), bytes_of(png::encode_indexed(image)));
-  EXPECT_EQ(dir.read("apply-0004.png"), bytes_of(png::encode_indexed(image)));
+  EXPECT_EQ(dir.read("apply-0001.png"), bytes_of(host::png::encode_indexed(image)));
+  EXPECT_EQ(dir.read("apply-0004.png"), bytes_of(host::png::encode_indexed(image)));
   EXPECT_EQ(dir.read("apply-0002.png"), "kept");
   EXPECT_FALSE(fs::exists(dir.path() / "elsewhere.png")) << "the symlink was written through";
 }

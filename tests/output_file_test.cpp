@@ -52,7 +52,7 @@ TEST(OutputFile, WritesOnlyRegularFilesAndNeverThroughASymlink) {
     c.plant(dir.path());
     std::string error;
     const std::string path = (dir.path() / "out").string();
-    EXPECT_EQ(write_output_file(path, kBytes, &error), c.written) << c.what;
+    EXPECT_EQ(host::write_output_file(path, kBytes, &error), c.written) << c.what;
     if (c.written) {
       EXPECT_EQ(dir.read("out"), "new") << c.what;
     } else {
@@ -74,12 +74,12 @@ TEST(OutputFile, AFifoWithAReaderIsRefusedAndNothingIsWrittenIntoIt) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   std::string error;
-  EXPECT_FALSE(write_output_file(fifo.string(), kBytes, &error));
+  EXPECT_FALSE(host::write_output_file(fifo.string(), kBytes, &error));
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   char byte = 0;
   EXPECT_LE(::read(reader, &byte, 1), 0) << "bytes went into the FIFO";
   ::close(reader);
-  EXPECT_FALSE(write_output_file("/dev/null", kBytes, &error)) << "a device";
+  EXPECT_FALSE(host::write_output_file("/dev/null", kBytes, &error)) << "a device";
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ const std::vector<uint8_t> kSignature = {137, 80, 78, 71, 13, 10, 26, 10};
 
 // 32x8 so that swapped width/height or a wrong stride shows up; indices (7i+3) mod 256 use
 // every palette entry once, and each entry has a distinct red component.
-png::IndexedImage all_indices_image() {
-  png::IndexedImage image;
+host::png::IndexedImage all_indices_image() {
+  host::png::IndexedImage image;
   image.width = 32;
   image.height = 8;
   for (int i = 0; i < 256; ++i) image.pixels.push_back(static_cast<uint8_t>(7 * i + 3));
@@ -49,10 +49,10 @@ png::IndexedImage all_indices_image() {
 }
 
 TEST(Png, RoundTripThroughFileIsExactAndDeterministic) {
-  const png::IndexedImage image = all_indices_image();
-  const std::vector<uint8_t> bytes = png::encode_indexed(image);
+  const host::png::IndexedImage image = all_indices_image();
+  const std::vector<uint8_t> bytes = host::png::encode_indexed(image);
   ASSERT_FALSE(bytes.empty());
-  EXPECT_EQ(png::encode_indexed(image), bytes);
+  EXPECT_EQ(host::png::encode_indexed(image), bytes);
 
   // Header: signature, then IHDR 32x8, depth 8, colour type 3, no interlace; then a 768-byte PLTE.
   std::vector<uint8_t> expected_start = kSignature;
@@ -67,7 +67,7 @@ TEST(Png, RoundTripThroughFileIsExactAndDeterministic) {
   // Read back by an independent decoder, from the file that write_indexed made.
   const std::string path = ::testing::TempDir() + "png_test_roundtrip.png";
   std::string error;
-  ASSERT_TRUE(png::write_indexed(path, image, &error)) << error;
+  ASSERT_TRUE(host::png::write_indexed(path, image, &error)) << error;
   const std::vector<uint8_t> file = read_file_bytes(path);
   std::remove(path.c_str());
   EXPECT_EQ(file, bytes);
@@ -83,15 +83,15 @@ TEST(Png, RoundTripThroughFileIsExactAndDeterministic) {
   EXPECT_EQ(decoded->pixels, image.pixels);
   EXPECT_EQ(decoded->palette, image.palette);
 
-  png::IndexedImage wrong_size = image;
+  host::png::IndexedImage wrong_size = image;
   wrong_size.pixels.pop_back();
-  EXPECT_TRUE(png::encode_indexed(wrong_size).empty());
-  EXPECT_FALSE(png::write_indexed(path, wrong_size, &error));
+  EXPECT_TRUE(host::png::encode_indexed(wrong_size).empty());
+  EXPECT_FALSE(host::png::write_indexed(path, wrong_size, &error));
 }
 
 TEST(Png, ImageDataPastOneChunkIsSplitAndReadsBackWhole) {
   // Noise hardly compresses: 1200 x 1000 indices need more than one IDAT chunk of 1 MiB.
-  png::IndexedImage image;
+  host::png::IndexedImage image;
   image.width = 1200;
   image.height = 1000;
   uint32_t seed = 1;
@@ -99,7 +99,7 @@ TEST(Png, ImageDataPastOneChunkIsSplitAndReadsBackWhole) {
     seed = seed * 1103515245u + 12345u;
     image.pixels.push_back(static_cast<uint8_t>(seed >> 24));
   }
-  const std::vector<uint8_t> bytes = png::encode_indexed(image);
+  const std::vector<uint8_t> bytes = host::png::encode_indexed(image);
   size_t idat_chunks = 0;
   for (size_t at = 8; at + 8 <= bytes.size();) {
     const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |

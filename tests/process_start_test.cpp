@@ -33,7 +33,7 @@ int in_child_with_closed(unsigned closed, const std::string& kept, int (*body)(c
         ::dup2(kept_fd, fd);
     }
     ::close(kept_fd);
-    begin_host_process("test");
+    host::begin_host_process("test");
     ::_exit(body(file.c_str()));
   }
   int raw = 0;

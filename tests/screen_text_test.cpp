@@ -31,7 +31,7 @@ struct TextRun {
 
 TextRun run_with_text(void (*program)(), const std::string& script, bool blank_font = false) {
   TempDir dir;
-  HeadlessOptions options = headless_in(dir.path());
+  host::headless::HeadlessOptions options = headless_in(dir.path());
   options.blank_font = blank_font;
   Shots text;
   options.on_shot_text = [&](const std::string& path, std::span<const vpc::TextRun> runs) {

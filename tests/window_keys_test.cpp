@@ -43,7 +43,7 @@ TEST(WindowKeys, ScancodesAndModifiersBecomeHostKeyEvents) {
     sdl.keysym.sym = c.sym;
     sdl.keysym.mod = c.mod;
     sdl.repeat = c.repeat;
-    const HostKeyEvent e = host_key_event(sdl);
+    const host::HostKeyEvent e = host::window::host_key_event(sdl);
     const char* name = SDL_GetScancodeName(c.scancode);
     EXPECT_EQ(e.position, uint32_t{c.scancode}) << name;
     EXPECT_EQ(e.key, c.key) << name;
@@ -61,30 +61,32 @@ TEST(WindowKeys, TheWindowKeepsItsOwnKeys) {
     SDL_Scancode scancode;
     SDL_Keycode sym;
     uint16_t mod;
-    WindowCommand command;
+    host::window::WindowCommand command;
   };
   const Case cases[] = {
-      {"alt enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, WindowCommand::kToggleFullscreen},
+      {"alt enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT,
+       host::window::WindowCommand::kToggleFullscreen},
       {"alt keypad enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT,
-       WindowCommand::kToggleFullscreen},
-      {"enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, WindowCommand::kNone},
-      {"ctrl f5", SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL, WindowCommand::kScreenshot},
-      {"f5", SDL_SCANCODE_F5, SDLK_F5, 0, WindowCommand::kNone},
+       host::window::WindowCommand::kToggleFullscreen},
+      {"enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, host::window::WindowCommand::kNone},
+      {"ctrl f5", SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL, host::window::WindowCommand::kScreenshot},
+      {"f5", SDL_SCANCODE_F5, SDLK_F5, 0, host::window::WindowCommand::kNone},
       {"ctrl alt f5 (a console switch)", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT,
-       WindowCommand::kNone},
-      {"ctrl v", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL, WindowCommand::kPaste},
-      {"ctrl shift v", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT, WindowCommand::kPaste},
+       host::window::WindowCommand::kNone},
+      {"ctrl v", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL, host::window::WindowCommand::kPaste},
+      {"ctrl shift v", SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL | KMOD_LSHIFT,
+       host::window::WindowCommand::kPaste},
       {"ctrl v where the layout has v", SDL_SCANCODE_PERIOD, SDLK_v, KMOD_LCTRL,
-       WindowCommand::kPaste},
-      {"v", SDL_SCANCODE_V, SDLK_v, 0, WindowCommand::kNone},
-      {"ctrl c", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, WindowCommand::kNone},
+       host::window::WindowCommand::kPaste},
+      {"v", SDL_SCANCODE_V, SDLK_v, 0, host::window::WindowCommand::kNone},
+      {"ctrl c", SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, host::window::WindowCommand::kNone},
   };
   for (const Case& c : cases) {
     SDL_KeyboardEvent sdl{};
     sdl.keysym.scancode = c.scancode;
     sdl.keysym.sym = c.sym;
     sdl.keysym.mod = c.mod;
-    EXPECT_EQ(window_command(sdl), c.command) << c.what;
+    EXPECT_EQ(host::window::window_command(sdl), c.command) << c.what;
   }
 }
 

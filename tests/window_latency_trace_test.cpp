@@ -24,7 +24,7 @@ std::string trace(bool on, const std::vector<Step>& steps) {
   size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
   {
-    LatencyTrace latency(on, out);
+    host::window::LatencyTrace latency(on, out);
     for (const Step& step : steps) {
       const vpc::Time now = step.at_ms * kMs;
       if (step.what == Step::kKey) latency.key_pressed(now, step.queued_ms);

@@ -1,8 +1,6 @@
 // The window's picture, enlarged on the processor, against the same two passes done the
 // slow way: the picture enlarged by whole numbers into a large image, then each output
 // pixel sampled from it with linear filtering in floating point.
-#include "host/window/picture_scaler.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
+#include "host/window/picture_scaler.h"
 #include "pc/vga.h"
 
 namespace {
@@ -40,9 +39,9 @@ vpc::Picture noise_picture(int width, int height, uint32_t seed) {
 // pixels and clamped edges, in double precision, each channel rounded at the end.
 std::vector<uint32_t> scaled_slowly(const vpc::Picture& picture, int width, int height) {
   std::vector<uint32_t> pixels;
-  to_xrgb8888(picture, &pixels);
-  const int fx = prescale_factor(width, picture.width);
-  const int fy = prescale_factor(height, picture.height);
+  host::to_xrgb8888(picture, &pixels);
+  const int fx = host::prescale_factor(width, picture.width);
+  const int fy = host::prescale_factor(height, picture.height);
   const int pw = picture.width * fx, ph = picture.height * fy;
   std::vector<uint32_t> prescaled(static_cast<size_t>(pw) * static_cast<size_t>(ph));
   for (int y = 0; y < ph; ++y)
@@ -101,7 +100,7 @@ TEST(PictureScaler, GivesTheTwoPassPictureWithinOneLevelPerChannel) {
     const int pitch = c.width + 3;
     std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(c.height),
                               0xDEADBEEF);
-    PictureScaler scaler;
+    host::window::PictureScaler scaler;
     scaler.draw(picture, c.width, c.height, out.data(), pitch);
     int worst = 0, worst_x = 0, worst_y = 0;
     bool margin_kept = true;
@@ -131,9 +130,9 @@ TEST(PictureScaler, GivesTheTwoPassPictureWithinOneLevelPerChannel) {
 TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
   const vpc::Picture picture = noise_picture(320, 200, 7);
   std::vector<uint32_t> pixels;
-  to_xrgb8888(picture, &pixels);
+  host::to_xrgb8888(picture, &pixels);
   std::vector<uint32_t> out(960u * 600u);
-  PictureScaler scaler;
+  host::window::PictureScaler scaler;
   scaler.draw(picture, 960, 600, out.data(), 960);
   int wrong = 0;
   for (int y = 0; y < 600; ++y)
@@ -146,7 +145,7 @@ TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
 TEST(PictureScaler, APaletteChangeAloneIsDrawnAfresh) {
   // The plan is kept between draws of one size; the colours must not be.
   vpc::Picture picture = noise_picture(320, 400, 3);
-  PictureScaler scaler;
+  host::window::PictureScaler scaler;
   std::vector<uint32_t> out(960u * 720u);
   scaler.draw(picture, 960, 720, out.data(), 960);
   picture.palette[picture.indices[0]] = {1, 2, 3};
@@ -169,7 +168,7 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       {320, 400, 960, 720}, {320, 400, 1440, 1080}, {320, 200, 1001, 751},
       {7, 5, 29, 23},       {3, 2, 1000, 3},        {320, 400, 3, 2},
   };
-  using Stores = RowWidener::Stores;
+  using Stores = host::window::RowWidener::Stores;
   uint32_t seed = 11;
   for (const Case& c : cases) {
     const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
@@ -177,11 +176,13 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       const int pitch = c.width + 5;
       const size_t size = static_cast<size_t>(pitch) * static_cast<size_t>(c.height) + 8;
       std::vector<uint32_t> plain(size, 0xDEADBEEF);
-      PictureScaler(Stores::plain).draw(picture, c.width, c.height, plain.data() + origin, pitch);
+      host::window::PictureScaler(Stores::plain)
+          .draw(picture, c.width, c.height, plain.data() + origin, pitch);
       for (const Stores stores : {Stores::streaming, Stores::wide_streaming}) {
-        if (!RowWidener::available(stores)) continue;
+        if (!host::window::RowWidener::available(stores)) continue;
         std::vector<uint32_t> streamed(size, 0xDEADBEEF);
-        PictureScaler(stores).draw(picture, c.width, c.height, streamed.data() + origin, pitch);
+        host::window::PictureScaler(stores).draw(picture, c.width, c.height,
+                                                 streamed.data() + origin, pitch);
         EXPECT_EQ(plain, streamed) << c.width << "x" << c.height << " at " << origin
                                    << (stores == Stores::streaming ? ", 4" : ", 8") << " a block";
       }

@@ -40,11 +40,11 @@ TEST(WindowVisibility, OnlyAFullyObscuredWindowCountsAsCovered) {
   };
   for (const Case& c : cases) {
     SDL_SysWMmsg msg;
-    EXPECT_EQ(fully_covered(x_event(c.type, c.state, &msg)), c.covered) << c.what;
+    EXPECT_EQ(host::window::fully_covered(x_event(c.type, c.state, &msg)), c.covered) << c.what;
   }
   SDL_Event other{};
   other.type = SDL_WINDOWEVENT;
-  EXPECT_EQ(fully_covered(other), std::nullopt) << "an event of SDL's own";
+  EXPECT_EQ(host::window::fully_covered(other), std::nullopt) << "an event of SDL's own";
 }
 #endif
 

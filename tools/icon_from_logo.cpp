@@ -30,8 +30,8 @@ size_t at(int x, int y, int width) {
 }
 
 struct Colours {
-  png::Rgb8 background;
-  png::Rgb8 ink;  // the logo's brightest value
+  host::png::Rgb8 background;
+  host::png::Rgb8 ink;  // the logo's brightest value
 };
 
 // The logo's first letter, its columns up to the first empty one, centred on the canvas:
@@ -86,8 +86,8 @@ std::vector<uint8_t> area_average(const std::vector<double>& canvas, int size) {
 }
 
 // Brightness 0 is the background, 255 the ink; between them a straight blend.
-std::array<png::Rgb8, 256> palette_of(const Colours& c) {
-  std::array<png::Rgb8, 256> palette{};
+std::array<host::png::Rgb8, 256> palette_of(const Colours& c) {
+  std::array<host::png::Rgb8, 256> palette{};
   auto blend = [](uint8_t from, uint8_t to, int i) {
     return static_cast<uint8_t>((from * (255 - i) + to * i + 127) / 255);
   };
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "icon_from_logo: no icon of size \"%s\"\n", argv[i]);
       return 2;
     }
-    png::IndexedImage image;
+    host::png::IndexedImage image;
     image.width = image.height = size;
     image.pixels = area_average(canvas, size);
     image.palette = palette_of(colours);
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string error;
-    if (!png::write_indexed((dir / ("vorkelan-" + program + ".png")).string(), image, &error)) {
+    if (!host::png::write_indexed((dir / ("vorkelan-" + program + ".png")).string(), image,
+                                  &error)) {
       std::fprintf(stderr, "icon_from_logo: %s\n", error.c_str());
       return 1;
     }

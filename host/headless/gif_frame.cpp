@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace host::headless {
+
 GifFrameImage gif_frame_image(const ShownColours& shown, const std::vector<uint8_t>& indices,
                               const std::array<uint32_t, 256>& palette, int width, int height) {
   const auto at = [width](int x, int y) {
@@ -59,3 +61,5 @@ GifFrameImage gif_frame_image(const ShownColours& shown, const std::vector<uint8
     }
   return frame;
 }
+
+}  // namespace host::headless

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace host::headless {
+
 // A frame's image: a rectangle of the screen, its pixels row by row, and the index that
 // leaves the pixel below as it is (-1: none).
 struct GifFrameImage {
@@ -27,3 +29,5 @@ using ShownColours = std::vector<uint32_t>;
 // are written like the others. An empty `shown` writes the whole screen.
 GifFrameImage gif_frame_image(const ShownColours& shown, const std::vector<uint8_t>& indices,
                               const std::array<uint32_t, 256>& palette, int width, int height);
+
+}  // namespace host::headless

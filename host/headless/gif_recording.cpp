@@ -13,6 +13,8 @@
 #include "host/shared/output_file.h"
 #include "host/shared/picture.h"
 
+namespace host::headless {
+
 namespace {
 
 // The longest delay one GIF frame can carry; a picture shown longer is written again.
@@ -148,3 +150,5 @@ void GifRecording::write_frame(const vpc::Picture& picture, uint16_t delay) {
   }
   if (!ok) error_code_ = gif_->Error;
 }
+
+}  // namespace host::headless

@@ -14,6 +14,8 @@
 
 struct GifFileType;
 
+namespace host::headless {
+
 class GifRecording {
  public:
   // A recording into a new file at path; nothing, with *error, where it cannot be created.
@@ -50,3 +52,5 @@ class GifRecording {
 inline uint64_t to_hundredths(vpc::Time t) {
   return (t * 100 + vpc::kUnitsPerSecond / 2) / vpc::kUnitsPerSecond;
 }
+
+}  // namespace host::headless

@@ -36,14 +36,14 @@ std::string first_frame_file(const std::filesystem::path& directory) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
     const std::string name = entry.path().filename().string();
-    if (is_frame_file_name(name)) return name;
+    if (host::headless::is_frame_file_name(name)) return name;
   }
   return {};
 }
 
 struct Command {
-  const ProgramInfo* program = nullptr;
-  HeadlessOptions options;
+  const host::headless::ProgramInfo* program = nullptr;
+  host::headless::HeadlessOptions options;
   std::string script_path;
   std::string record_path;
   std::string text_path;
@@ -62,12 +62,12 @@ int usage() {
 std::variant<Command, int> parse_arguments(int argc, char** argv) {
   if (argc < 2) return usage();
   Command command;
-  command.program = find_program(argv[1]);
+  command.program = host::headless::find_program(argv[1]);
   if (command.program == nullptr) {
     std::fprintf(stderr, "headless: no program named \"%s\"\n", argv[1]);
     return usage();
   }
-  HeadlessOptions& options = command.options;
+  host::headless::HeadlessOptions& options = command.options;
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
@@ -108,11 +108,12 @@ std::variant<Command, int> parse_arguments(int argc, char** argv) {
 }
 
 int run(Command& command) {
-  HeadlessOptions& options = command.options;
+  host::headless::HeadlessOptions& options = command.options;
   std::string script_text;
   if (!command.script_path.empty()) {
     std::string reason;
-    std::optional<std::string> text = read_script_file(command.script_path, &reason);
+    std::optional<std::string> text =
+        host::headless::read_script_file(command.script_path, &reason);
     if (!text) {
       std::fprintf(stderr, "headless: cannot read the script %s: %s\n", command.script_path.c_str(),
                    reason.c_str());
@@ -120,8 +121,8 @@ int run(Command& command) {
     }
     script_text = std::move(*text);
   }
-  ScriptError error;
-  const auto script = parse_script(script_text, &error);
+  host::headless::ScriptError error;
+  const auto script = host::headless::parse_script(script_text, &error);
   if (!script) {
     std::fprintf(stderr, "headless: %s line %d: %s\n",
                  command.script_path.empty() ? "script" : command.script_path.c_str(), error.line,
@@ -145,10 +146,10 @@ int run(Command& command) {
     }
   }
 
-  std::unique_ptr<GifRecording> recording;
+  std::unique_ptr<host::headless::GifRecording> recording;
   if (!command.record_path.empty()) {
     std::string reason;
-    recording = GifRecording::create(command.record_path, &reason);
+    recording = host::headless::GifRecording::create(command.record_path, &reason);
     if (!recording) {
       std::fprintf(stderr, "headless: cannot record: %s\n", reason.c_str());
       return 2;
@@ -158,12 +159,12 @@ int run(Command& command) {
     };
   }
 
-  std::optional<FdSink> text_file;
+  std::optional<host::FdSink> text_file;
   int text_fd = -1;
   bool text_failed = false;
   if (!command.text_path.empty()) {
     std::string reason;
-    text_fd = open_output_file(command.text_path, &reason);
+    text_fd = host::open_output_file(command.text_path, &reason);
     if (text_fd < 0) {
       std::fprintf(stderr, "headless: cannot write the text: %s\n", reason.c_str());
       return 2;
@@ -171,7 +172,7 @@ int run(Command& command) {
     text_file.emplace(text_fd);
     options.on_shot_text = [&](const std::string& path, std::span<const vpc::TextRun> runs) {
       const std::string block =
-          "shot " + path + "\n" + format_screen_lines(screen_lines(runs)) + "\n";
+          "shot " + path + "\n" + host::format_screen_lines(host::screen_lines(runs)) + "\n";
       int write_error = 0;
       const auto bytes = std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size());
       if (!text_failed && text_file->write(bytes, &write_error) != bytes.size()) {
@@ -182,8 +183,8 @@ int run(Command& command) {
     };
   }
 
-  FdSink standard_output(STDOUT_FILENO);
-  const HeadlessResult result =
+  host::FdSink standard_output(STDOUT_FILENO);
+  const host::headless::HeadlessResult result =
       run_headless(command.program->entry, *script, standard_output, options);
   bool output_failed = result.output_failed || text_failed;
   if (recording) {
@@ -201,7 +202,7 @@ int run(Command& command) {
   if (result.first_line_left > 0)
     std::fprintf(stderr, "headless: the program ended before script line %d\n",
                  result.first_line_left);
-  return output_failed ? kOutputFailedStatus : result.status;
+  return output_failed ? host::headless::kOutputFailedStatus : result.status;
 }
 
 }  // namespace
@@ -209,13 +210,13 @@ int run(Command& command) {
 // Memory running out anywhere ends the run with a status of its own; what was being
 // written is removed as the stack unwinds (an unfinished recording removes its file).
 int main(int argc, char** argv) {
-  begin_host_process("headless");
+  host::begin_host_process("headless");
   try {
     std::variant<Command, int> parsed = parse_arguments(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     return run(std::get<Command>(parsed));
   } catch (const std::bad_alloc&) {
-    say_out_of_memory("headless");
-    return kOutOfMemoryStatus;
+    host::say_out_of_memory("headless");
+    return host::kOutOfMemoryStatus;
   }
 }

@@ -11,6 +11,8 @@
 #include "host/shared/virtual_clock.h"
 #include "pc/addresses.h"
 
+namespace host::headless {
+
 namespace {
 
 const uint8_t kCtrlMake = vpc::pc_key(vpc::PcKeyId::kCtrl).make_code;
@@ -101,7 +103,7 @@ class HeadlessHost : public vpc::Host {
                      const std::string& context) {
     if (output_failed_) return;
     std::string error;
-    if (png::write_indexed(path, to_indexed_image(picture), &error)) return;
+    if (png::write_indexed(path, png::to_indexed_image(picture), &error)) return;
     output_failed_ = true;
     say(context + error + "; writing no more shots or frames");
   }
@@ -194,3 +196,5 @@ HeadlessResult run_headless(const std::function<void()>& program,
   result.end_time = host.now();
   return result;
 }
+
+}  // namespace host::headless

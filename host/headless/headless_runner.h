@@ -10,6 +10,8 @@
 #include "host/headless/script.h"
 #include "pc/machine.h"
 
+namespace host::headless {
+
 // The headless runner: a program on the virtual PC with a virtual clock, driven by a
 // script. Virtual time passes only while the program is idle; at each idle moment the
 // runner either carries out the next script step or lets time run on to the next event
@@ -61,3 +63,5 @@ bool is_frame_file_name(std::string_view name);
 HeadlessResult run_headless(const std::function<void()>& program,
                             const std::vector<ScriptStep>& script, vpc::OutputSink& standard_output,
                             const HeadlessOptions& options);
+
+}  // namespace host::headless

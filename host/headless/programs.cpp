@@ -5,6 +5,8 @@
 #include "apply/apply_main.h"
 #include "info/info_main.h"
 
+namespace host::headless {
+
 const ProgramInfo* find_program(std::string_view name) {
   static constexpr std::array<ProgramInfo, 2> kPrograms{
       {{"apply", apply::apply_main}, {"info", info::info_main}}};
@@ -12,3 +14,5 @@ const ProgramInfo* find_program(std::string_view name) {
     if (program.name == name) return &program;
   return nullptr;
 }
+
+}  // namespace host::headless

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace host::headless {
+
 // The programs this project builds, by name.
 struct ProgramInfo {
   std::string_view name;
@@ -8,3 +10,5 @@ struct ProgramInfo {
 };
 
 const ProgramInfo* find_program(std::string_view name);
+
+}  // namespace host::headless

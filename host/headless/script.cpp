@@ -4,6 +4,8 @@
 
 #include "host/shared/cp437.h"
 
+namespace host::headless {
+
 namespace {
 
 std::optional<ScriptKey> key_for_text_character(char32_t c) {
@@ -117,3 +119,5 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, Scrip
   }
   return steps;
 }
+
+}  // namespace host::headless

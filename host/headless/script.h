@@ -22,6 +22,8 @@
 // Down, F1..F12, Kp4, Kp6, ...) or one character, optionally after "ctrl+". A UTF-8
 // byte-order mark before the first line is skipped; a NUL byte anywhere is an error.
 
+namespace host::headless {
+
 // A key as the script presses it: a keyboard key with the modifiers it needs, or, for a
 // character no US key types (such as 'ñ'), only its code page 437 code for the BIOS queue.
 struct ScriptKey {
@@ -57,3 +59,5 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, Scrip
 
 // A key NAME as scripts write it; nothing for an unknown name.
 std::optional<ScriptKey> parse_key_name(std::string_view name);
+
+}  // namespace host::headless

@@ -1,5 +1,7 @@
 #include "host/headless/script_cursor.h"
 
+namespace host::headless {
+
 ScriptStep ScriptCursor::next() {
   const ScriptStep& step = script_[step_];
   if (step.kind != ScriptStep::Kind::kTaps) {
@@ -41,3 +43,5 @@ int ScriptCursor::first_line_left() const {
       return script_[i].line;
   return 0;
 }
+
+}  // namespace host::headless

@@ -4,6 +4,8 @@
 
 #include "host/headless/script.h"
 
+namespace host::headless {
+
 // Walks a parsed script one simple step at a time (wait, down, up, shot, close): a tap
 // step gives down, wait, up for each of its keys in turn.
 class ScriptCursor {
@@ -25,3 +27,5 @@ class ScriptCursor {
   size_t key_ = 0;        // in a tap step: the key whose tap is under way or next
   Phase phase_ = kPress;  // what of that tap comes next
 };
+
+}  // namespace host::headless

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace host::headless {
+
 namespace {
 
 class FileDescriptor {
@@ -67,3 +69,5 @@ std::optional<std::string> read_script_file(const std::string& path, std::string
   text.resize(length);
   return text;
 }
+
+}  // namespace host::headless

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace host::headless {
+
 // The largest script file the runner reads: far more than a hand-written script needs,
 // and little enough to hold whole.
 inline constexpr size_t kMaxScriptBytes = 1 << 20;
@@ -11,3 +13,5 @@ inline constexpr size_t kMaxScriptBytes = 1 << 20;
 // cannot be read, is not a regular file (a directory, a device, a pipe) or is larger than
 // kMaxScriptBytes.
 std::optional<std::string> read_script_file(const std::string& path, std::string* error);
+
+}  // namespace host::headless

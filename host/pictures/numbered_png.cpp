@@ -11,6 +11,8 @@
 
 #include "host/shared/output_sinks.h"
 
+namespace host::png {
+
 namespace {
 
 std::string numbered_path(const std::string& directory, std::string_view stem, unsigned n) {
@@ -51,3 +53,5 @@ std::string save_numbered_png(const std::string& directory, std::string_view ste
   *error = numbered_path(directory, stem, kLastNumber) + ": every number is taken";
   return {};
 }
+
+}  // namespace host::png

@@ -2,6 +2,8 @@
 
 #include "host/shared/picture.h"
 
+namespace host::png {
+
 png::IndexedImage to_indexed_image(const vpc::Picture& picture) {
   png::IndexedImage image;
   image.width = picture.width;
@@ -13,3 +15,5 @@ png::IndexedImage to_indexed_image(const vpc::Picture& picture) {
   }
   return image;
 }
+
+}  // namespace host::png

@@ -4,5 +4,9 @@
 #include "host/pictures/png.h"
 #include "pc/vga.h"
 
+namespace host::png {
+
 // The picture as an 8-bit indexed image with the DAC palette widened to 8 bits.
 png::IndexedImage to_indexed_image(const vpc::Picture& picture);
+
+}  // namespace host::png

@@ -9,7 +9,7 @@
 
 #include "host/shared/output_file.h"
 
-namespace png {
+namespace host::png {
 namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {137, 80, 78, 71, 13, 10, 26, 10};
@@ -106,4 +106,4 @@ bool write_indexed(const std::string& path, const IndexedImage& image, std::stri
   return true;
 }
 
-}  // namespace png
+}  // namespace host::png

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace png {
+namespace host::png {
 
 struct Rgb8 {
   uint8_t r = 0, g = 0, b = 0;
@@ -35,4 +35,4 @@ std::vector<uint8_t> encode_indexed(const IndexedImage& image);
 // partly written file is removed.
 bool write_indexed(const std::string& path, const IndexedImage& image, std::string* error);
 
-}  // namespace png
+}  // namespace host::png

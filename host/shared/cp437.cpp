@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace host {
+
 namespace {
 // The Unicode characters of code page 437's codes 128..255.
 constexpr std::array<char32_t, 128> kUpperHalf{
@@ -83,3 +85,5 @@ std::string utf8_from_cp437(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace host

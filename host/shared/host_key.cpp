@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace host {
+
 namespace {
 
 using vpc::PcKeyId;
@@ -35,3 +37,5 @@ HostKey host_key(const HostKeyEvent& event) {
   const vpc::PcKey& key = vpc::pc_key(event.num_lock ? *event.key : without_num_lock(*event.key));
   return HostKey{&key, legend_follows_layout(key)};
 }
+
+}  // namespace host

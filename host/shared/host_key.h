@@ -7,6 +7,8 @@
 
 #include "pc/pc_keys.h"
 
+namespace host {
+
 // A key event of the host's keyboard.
 struct HostKeyEvent {
   // The host's own number for the key's position. Two positions can be one PC key (both
@@ -33,3 +35,5 @@ struct HostKey {
 // The PC key of an event. The keypad keys give digits with Num Lock on; with it off they
 // are the cursor keys they double as (Home, Up, ...).
 HostKey host_key(const HostKeyEvent& event);
+
+}  // namespace host

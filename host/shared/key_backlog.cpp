@@ -6,6 +6,8 @@
 #include "host/shared/cp437.h"
 #include "pc/pc_keys.h"
 
+namespace host {
+
 namespace {
 
 size_t queued_characters(std::string_view utf8) {
@@ -157,3 +159,5 @@ bool KeyBacklog::hand_over(KeyboardInput& input, vpc::Keyboard& keyboard, vpc::T
   }
   return events_.size() + pasted_.size() != waiting;
 }
+
+}  // namespace host

@@ -17,6 +17,8 @@
 #include "pc/keyboard.h"
 #include "pc/time.h"
 
+namespace host {
+
 class KeyBacklog {
  public:
   // The host's events, as KeyboardInput takes them.
@@ -67,3 +69,5 @@ class KeyBacklog {
   std::deque<Event> events_;
   std::deque<vpc::BiosKey> pasted_;  // pasted characters' queue entries, two bytes each
 };
+
+}  // namespace host

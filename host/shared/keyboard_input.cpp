@@ -6,6 +6,8 @@
 #include "host/shared/cp437.h"
 #include "pc/pc_keys.h"
 
+namespace host {
+
 namespace {
 
 std::optional<uint8_t> ctrl_character(const vpc::PcKey& key, const HostKeyEvent& event) {
@@ -80,3 +82,5 @@ void KeyboardInput::release_all(vpc::Keyboard& keyboard) {
   held_.clear();
   next_text_ = TextFor::kNothing;
 }
+
+}  // namespace host

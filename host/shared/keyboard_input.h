@@ -13,6 +13,8 @@
 #include "pc/keyboard.h"
 #include "pc/time.h"
 
+namespace host {
+
 class KeyboardInput {
  public:
   // A key went down at `now`. The host's own repeats are ignored, and so is the text they
@@ -44,3 +46,5 @@ class KeyboardInput {
   std::optional<uint32_t> text_key_;                // the position that went down last
   std::vector<std::pair<uint32_t, uint8_t>> held_;  // positions held, with their make code
 };
+
+}  // namespace host

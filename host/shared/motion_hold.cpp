@@ -1,5 +1,7 @@
 #include "host/shared/motion_hold.h"
 
+namespace host {
+
 const vpc::Picture* MotionHold::next(const vpc::Picture& picture, uint64_t index_changes,
                                      bool hold) {
   if (picture.width == 0) return nullptr;
@@ -17,3 +19,5 @@ const vpc::Picture* MotionHold::next(const vpc::Picture& picture, uint64_t index
   held_.palette = palette_;
   return &held_;
 }
+
+}  // namespace host

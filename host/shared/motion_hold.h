@@ -9,6 +9,8 @@
 
 #include "pc/machine.h"
 
+namespace host {
+
 class MotionHold {
  public:
   // Whether a picture of this moment may be shown at all.
@@ -27,3 +29,5 @@ class MotionHold {
   std::array<vpc::Rgb6, 256> palette_{};
   vpc::Picture held_;
 };
+
+}  // namespace host

@@ -9,6 +9,8 @@
 
 #include "host/shared/output_sinks.h"
 
+namespace host {
+
 namespace {
 
 constexpr int kRefused = -1;
@@ -73,3 +75,5 @@ bool write_output_file(const std::string& path, std::span<const uint8_t> bytes,
   ::unlink(path.c_str());
   return false;
 }
+
+}  // namespace host

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace host {
+
 size_t StringSink::write(std::span<const uint8_t> bytes, int* /*error*/) {
   text_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return bytes.size();
@@ -22,3 +24,5 @@ size_t FdSink::write(std::span<const uint8_t> bytes, int* error) {
   }
   return done;
 }
+
+}  // namespace host

@@ -3,6 +3,8 @@
 
 #include "pc/dos_files.h"
 
+namespace host {
+
 // Standard output into a string, for tests.
 class StringSink : public vpc::OutputSink {
  public:
@@ -22,3 +24,5 @@ class FdSink : public vpc::OutputSink {
  private:
   int fd_;
 };
+
+}  // namespace host

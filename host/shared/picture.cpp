@@ -1,5 +1,7 @@
 #include "host/shared/picture.h"
 
+namespace host {
+
 std::array<uint32_t, 256> xrgb8888_palette(const vpc::Picture& picture) {
   std::array<uint32_t, 256> lookup;
   for (size_t i = 0; i < lookup.size(); ++i) {
@@ -31,3 +33,5 @@ void to_rgba8888(const vpc::Picture& picture, std::vector<uint8_t>* bytes) {
     for (const uint8_t component : rgba) *out++ = component;
   }
 }
+
+}  // namespace host

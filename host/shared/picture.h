@@ -6,6 +6,8 @@
 
 #include "pc/vga.h"
 
+namespace host {
+
 // A DAC component (0..63) widened to 8 bits as (v << 2) | (v >> 4), so 63 becomes 255.
 inline uint8_t widen_component(uint8_t v) {
   return static_cast<uint8_t>((v << 2) | (v >> 4));
@@ -19,3 +21,5 @@ void to_xrgb8888(const vpc::Picture& picture, std::vector<uint32_t>* pixels);
 
 // The picture as bytes R, G, B, 255 per pixel, row-major, for a web page's ImageData.
 void to_rgba8888(const vpc::Picture& picture, std::vector<uint8_t>* bytes);
+
+}  // namespace host

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace host {
+
 PresentThrottle::Outcome PresentThrottle::take(const vpc::Vga& vga, vpc::Time now) {
   if (now < next_present_) return Outcome::kTooSoon;
   next_present_ = now + vpc::kRefreshPeriod;
@@ -21,3 +23,5 @@ PresentThrottle::Outcome PresentThrottle::take(const vpc::Vga& vga, vpc::Time no
   std::swap(scanned_, shown_);
   return Outcome::kNewPicture;
 }
+
+}  // namespace host

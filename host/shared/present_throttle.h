@@ -7,6 +7,8 @@
 #include "pc/time.h"
 #include "pc/vga.h"
 
+namespace host {
+
 class PresentThrottle {
  public:
   enum class Outcome {
@@ -36,3 +38,5 @@ class PresentThrottle {
   vpc::Picture scanned_;
   vpc::Picture shown_;
 };
+
+}  // namespace host

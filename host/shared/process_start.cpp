@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+namespace host {
+
 namespace {
 
 constexpr int kNoSystemResource = 71;  // EX_OSERR
@@ -60,3 +62,5 @@ void say_out_of_memory(const char* host) {
   std::fputs(host, stderr);
   std::fputs(": out of memory; stopped\n", stderr);
 }
+
+}  // namespace host

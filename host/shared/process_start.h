@@ -1,5 +1,7 @@
 #pragma once
 
+namespace host {
+
 // What every native host's main does first, before anything opens a file:
 // - descriptors 0, 1 and 2 are made open, on /dev/null where they were closed, so that
 //   nothing opened later (the X connection, a PNG, the .APP file) takes their place and
@@ -21,3 +23,5 @@ inline constexpr int kOutOfMemoryStatus = 123;
 
 // Says on standard error that memory ran out, without needing any more of it.
 void say_out_of_memory(const char* host);
+
+}  // namespace host

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 ScreenArea four_by_three_area(int output_width, int output_height) {
   ScreenArea area{0, 0, output_width, output_height};
   if (output_width * 3 > output_height * 4) {
@@ -18,3 +20,5 @@ int prescale_factor(int output, int picture) {
   if (picture <= 0) return 1;
   return std::max(1, (output + picture - 1) / picture);
 }
+
+}  // namespace host

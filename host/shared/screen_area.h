@@ -3,6 +3,8 @@
 // and 320x400 alike), as large as fits, centred, with black bars beside or above and
 // below it.
 
+namespace host {
+
 // A rectangle in output pixels.
 struct ScreenArea {
   int x = 0;
@@ -20,3 +22,5 @@ ScreenArea four_by_three_area(int output_width, int output_height);
 // nearest-neighbour sampling first, so that every picture pixel becomes an even block,
 // and only then fits it to the area.
 int prescale_factor(int output, int picture);
+
+}  // namespace host

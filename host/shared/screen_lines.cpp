@@ -4,6 +4,8 @@
 
 #include "host/shared/cp437.h"
 
+namespace host {
+
 std::vector<ScreenLine> screen_lines(std::span<const vpc::TextRun> runs) {
   std::vector<const vpc::TextRun*> order;
   order.reserve(runs.size());
@@ -32,3 +34,5 @@ std::string format_screen_lines(std::span<const ScreenLine> lines) {
     text += std::to_string(line.x) + " " + std::to_string(line.y) + " " + line.text + "\n";
   return text;
 }
+
+}  // namespace host

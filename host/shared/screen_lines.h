@@ -8,6 +8,8 @@
 
 #include "pc/screen_text.h"
 
+namespace host {
+
 struct ScreenLine {
   int x = 0;
   int y = 0;
@@ -22,3 +24,5 @@ std::vector<ScreenLine> screen_lines(std::span<const vpc::TextRun> runs);
 
 // One line "X Y TEXT" for each, ending in LF.
 std::string format_screen_lines(std::span<const ScreenLine> lines);
+
+}  // namespace host

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 vpc::Time counts_to_time(uint64_t counts, uint64_t frequency) {
   // Whole seconds and the remainder apart: counts * kUnitsPerSecond alone would overflow
   // after minutes with a nanosecond counter.
@@ -22,3 +24,5 @@ uint64_t TickSchedule::take_due(vpc::Time now) {
   next_ += due * vpc::kTickPeriod;
   return due > kMaxBurst ? 1 : due;
 }
+
+}  // namespace host

@@ -6,6 +6,8 @@
 
 #include "pc/time.h"
 
+namespace host {
+
 // Counts of a host clock that runs at `frequency` counts a second, as time units, without
 // overflow for any run length a host sees.
 vpc::Time counts_to_time(uint64_t counts, uint64_t frequency);
@@ -36,3 +38,5 @@ class TickSchedule {
  private:
   vpc::Time next_ = vpc::kTickPeriod;
 };
+
+}  // namespace host

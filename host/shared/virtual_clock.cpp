@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace host {
+
 vpc::Time VirtualClock::next_event(const vpc::Keyboard& keyboard) const {
   vpc::Time next = std::min(next_tick_, next_refresh_);
   if (const auto repeat = keyboard.next_repeat()) next = std::min(next, *repeat);
@@ -21,3 +23,5 @@ VirtualClock::Step VirtualClock::advance(vpc::Machine& machine) {
   }
   return step;
 }
+
+}  // namespace host

@@ -7,6 +7,8 @@
 #include "pc/machine.h"
 #include "pc/time.h"
 
+namespace host {
+
 class VirtualClock {
  public:
   // What the step to the next event brought.
@@ -27,3 +29,5 @@ class VirtualClock {
   vpc::Time next_tick_ = vpc::kTickPeriod;
   vpc::Time next_refresh_ = vpc::kRefreshPeriod;
 };
+
+}  // namespace host

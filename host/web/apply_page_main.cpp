@@ -2,5 +2,5 @@
 #include "host/web/run_on_page.h"
 
 int main() {
-  run_on_page("apply", apply::apply_main);
+  host::web::run_on_page("apply", apply::apply_main);
 }

@@ -1,6 +1,6 @@
 #include "host/web/browser_keys.h"
 
-namespace web {
+namespace host::web {
 
 namespace {
 
@@ -59,4 +59,4 @@ BrowserKey browser_key(std::string_view code) {
   return BrowserKey{};
 }
 
-}  // namespace web
+}  // namespace host::web

@@ -7,7 +7,7 @@
 
 #include "pc/pc_keys.h"
 
-namespace web {
+namespace host::web {
 
 struct BrowserKey {
   uint32_t position = 0;            // a number of the position's own; 0 for a code not known here
@@ -16,4 +16,4 @@ struct BrowserKey {
 
 BrowserKey browser_key(std::string_view code);
 
-}  // namespace web
+}  // namespace host::web

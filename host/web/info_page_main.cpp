@@ -2,5 +2,5 @@
 #include "info/info_main.h"
 
 int main() {
-  run_on_page("info", info::info_main, info::shown_page);
+  host::web::run_on_page("info", info::info_main, info::shown_page);
 }

@@ -70,7 +70,7 @@ EM_JS(void, js_end, (int status, const char* output, int size), {
 EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.page.restart(); });
 // clang-format on
 
-namespace web {
+namespace host::web {
 
 bool take_page_event(PageEvent* event) {
   int numbers[7] = {};
@@ -153,4 +153,4 @@ void wait_for_restart() {
   js_wait_for_restart();
 }
 
-}  // namespace web
+}  // namespace host::web

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace web {
+namespace host::web {
 
 struct PageEvent {
   enum class Kind : int {
@@ -82,4 +82,4 @@ void report_end(int status, std::string_view output);
 // Suspends until the user asks to run the program again.
 void wait_for_restart();
 
-}  // namespace web
+}  // namespace host::web

@@ -6,7 +6,7 @@
 #include "host/shared/key_tap.h"
 #include "host/web/browser_keys.h"
 
-namespace web {
+namespace host::web {
 
 namespace {
 
@@ -87,4 +87,4 @@ void PageInput::ticked() {
   std::erase_if(taps_, [](const Tap& tap) { return tap.ticks_left == 0; });
 }
 
-}  // namespace web
+}  // namespace host::web

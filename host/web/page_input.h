@@ -12,7 +12,7 @@
 #include "host/web/page_screen.h"
 #include "pc/machine.h"
 
-namespace web {
+namespace host::web {
 
 class PageInput {
  public:
@@ -43,4 +43,4 @@ class PageInput {
   std::vector<Tap> taps_;
 };
 
-}  // namespace web
+}  // namespace host::web

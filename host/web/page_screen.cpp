@@ -8,7 +8,7 @@
 #include "host/shared/screen_lines.h"
 #include "host/web/page.h"
 
-namespace web {
+namespace host::web {
 
 void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
   const bool hold = page_holds_motion();
@@ -46,4 +46,4 @@ void PageScreen::resize(int width, int height) {
   place_picture(area.width, area.height);
 }
 
-}  // namespace web
+}  // namespace host::web

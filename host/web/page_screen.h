@@ -8,7 +8,7 @@
 #include "host/shared/present_throttle.h"
 #include "pc/machine.h"
 
-namespace web {
+namespace host::web {
 
 class PageScreen {
  public:
@@ -41,4 +41,4 @@ class PageScreen {
   std::string heading_;  // the newest heading last given to the page
 };
 
-}  // namespace web
+}  // namespace host::web

@@ -4,7 +4,7 @@
 
 #include "host/web/page.h"
 
-namespace web {
+namespace host::web {
 
 RealTimeHost::RealTimeHost(PageScreen& screen)
     : screen_(screen), input_(screen), start_ms_(page_milliseconds()) {}
@@ -50,4 +50,4 @@ void RealTimeHost::take_events(vpc::Machine& machine) {
   while (take_page_event(&event)) input_.apply(machine, event);
 }
 
-}  // namespace web
+}  // namespace host::web

@@ -8,7 +8,7 @@
 #include "host/web/page_screen.h"
 #include "pc/machine.h"
 
-namespace web {
+namespace host::web {
 
 class RealTimeHost : public vpc::Host {
  public:
@@ -26,4 +26,4 @@ class RealTimeHost : public vpc::Host {
   TickSchedule ticks_;
 };
 
-}  // namespace web
+}  // namespace host::web

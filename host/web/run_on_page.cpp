@@ -14,6 +14,8 @@
 #include "host/web/virtual_clock_host.h"
 #include "pc/machine.h"
 
+namespace host::web {
+
 namespace {
 
 // Offers each file as soon as the program has closed it: at the idle moment after the
@@ -90,3 +92,5 @@ void run_on_page(const char* name, void (*program)(), int (*shown_page)()) {
     web::wait_for_restart();
   }
 }
+
+}  // namespace host::web

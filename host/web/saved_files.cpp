@@ -5,7 +5,7 @@
 
 #include "host/web/page.h"
 
-namespace web {
+namespace host::web {
 
 void SavedFiles::clear() {
   std::error_code ignored;
@@ -29,4 +29,4 @@ void SavedFiles::offer_finished(const vpc::DosFiles& files) {
   }
 }
 
-}  // namespace web
+}  // namespace host::web

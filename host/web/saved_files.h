@@ -10,7 +10,7 @@
 
 #include "pc/dos_files.h"
 
-namespace web {
+namespace host::web {
 
 class SavedFiles {
  public:
@@ -28,4 +28,4 @@ class SavedFiles {
   std::map<std::string, std::vector<uint8_t>> offered_;
 };
 
-}  // namespace web
+}  // namespace host::web

@@ -1,6 +1,6 @@
 #include "host/web/starting_host.h"
 
-namespace web {
+namespace host::web {
 
 void StartingHost::idle(vpc::Machine& machine) {
   if (!real_time_) {
@@ -11,4 +11,4 @@ void StartingHost::idle(vpc::Machine& machine) {
   real_time_->idle(machine);
 }
 
-}  // namespace web
+}  // namespace host::web

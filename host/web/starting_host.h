@@ -10,7 +10,7 @@
 #include "host/web/virtual_clock_host.h"
 #include "pc/machine.h"
 
-namespace web {
+namespace host::web {
 
 class StartingHost : public vpc::Host {
  public:
@@ -23,4 +23,4 @@ class StartingHost : public vpc::Host {
   std::unique_ptr<RealTimeHost> real_time_;  // once the start is done
 };
 
-}  // namespace web
+}  // namespace host::web

@@ -4,7 +4,7 @@
 
 #include "host/web/page.h"
 
-namespace web {
+namespace host::web {
 
 void VirtualClockHost::idle(vpc::Machine& machine) {
   if (step(machine)) return;
@@ -38,4 +38,4 @@ void VirtualClockHost::pass_time(vpc::Machine& machine) {
   input_.ticked();
 }
 
-}  // namespace web
+}  // namespace host::web

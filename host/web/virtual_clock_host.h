@@ -12,7 +12,7 @@
 #include "host/web/page_screen.h"
 #include "pc/machine.h"
 
-namespace web {
+namespace host::web {
 
 class VirtualClockHost : public vpc::Host {
  public:
@@ -30,4 +30,4 @@ class VirtualClockHost : public vpc::Host {
   VirtualClock clock_;
 };
 
-}  // namespace web
+}  // namespace host::web

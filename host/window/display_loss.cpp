@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #endif
 
+namespace host::window {
+
 namespace {
 
 std::atomic<bool> lost{false};
@@ -74,3 +76,5 @@ bool window_destroyed() {
 bool display_lost() {
   return lost;
 }
+
+}  // namespace host::window

@@ -24,6 +24,8 @@
 // still goes to the handler before.
 #include <SDL.h>
 
+namespace host::window {
+
 // Watches the connection under this window, and the window itself. Where the window is not on X,
 // nothing changes: other window systems report a lost display through SDL's own events.
 void watch_for_display_loss(SDL_Window* window);
@@ -37,3 +39,5 @@ void note_window_system_event(const SDL_Event& event);
 // Whether the window has been destroyed by another client. Once true, the host asks
 // nothing more of the window.
 bool window_destroyed();
+
+}  // namespace host::window

@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #endif
 
+namespace host::window {
+
 namespace {
 
 constexpr int kCloseSignals[] = {SIGHUP, SIGINT, SIGTERM};
@@ -82,3 +84,5 @@ bool EventWait::next(SDL_Event* event, int timeout_ms) {
   if (close_signalled()) return false;
   return SDL_PollEvent(event) != 0;
 }
+
+}  // namespace host::window

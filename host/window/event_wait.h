@@ -9,6 +9,8 @@
 // wait ends for another reason.
 #include <SDL.h>
 
+namespace host::window {
+
 class EventWait {
  public:
   // Takes the signals over for the window's life, from SDL's own handlers of two of them.
@@ -26,3 +28,5 @@ class EventWait {
  private:
   int x_connection_ = -1;  // -1: not on X
 };
+
+}  // namespace host::window

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+namespace host::window {
+
 void FileRefusal::note(const std::filesystem::path& path, int error) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(path, ec);
@@ -30,3 +32,5 @@ void FileRefusal::show() const {
       0)
     std::fprintf(stderr, "%s: cannot show a message box: %s\n", title_, SDL_GetError());
 }
+
+}  // namespace host::window

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace host::window {
+
 class FileRefusal {
  public:
   explicit FileRefusal(const char* title) : title_(title) {}
@@ -22,3 +24,5 @@ class FileRefusal {
   const char* title_;
   std::string text_;  // the last refusal, "cannot create PATH: REASON"
 };
+
+}  // namespace host::window

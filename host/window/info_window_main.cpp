@@ -3,8 +3,8 @@
 #include "info/info_main.h"
 
 int main(int argc, char** argv) {
-  begin_host_process("info");
-  return window_main(
+  host::begin_host_process("info");
+  return host::window::window_main(
       argc, argv,
       {"info", "The Vorkelan information viewer of 1998, in a window.", info::info_main});
 }

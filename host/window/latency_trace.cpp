@@ -1,5 +1,7 @@
 #include "host/window/latency_trace.h"
 
+namespace host::window {
+
 void LatencyTrace::key_pressed(vpc::Time now, uint32_t queued_ms) {
   if (!on_ || timing_) return;
   timing_ = true;
@@ -14,3 +16,5 @@ void LatencyTrace::picture_shown(vpc::Time now) {
       static_cast<double>(now - pressed_at_) * 1000.0 / static_cast<double>(vpc::kUnitsPerSecond);
   std::fprintf(out_, "key to screen: %.2f ms, after %u ms in SDL's event queue\n", ms, queued_ms_);
 }
+
+}  // namespace host::window

@@ -9,6 +9,8 @@
 
 #include "pc/time.h"
 
+namespace host::window {
+
 class LatencyTrace {
  public:
   explicit LatencyTrace(bool on, std::FILE* out = stderr) : on_(on), out_(out) {}
@@ -27,3 +29,5 @@ class LatencyTrace {
   vpc::Time pressed_at_ = 0;
   uint32_t queued_ms_ = 0;
 };
+
+}  // namespace host::window

@@ -6,6 +6,8 @@
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 
+namespace host::window {
+
 namespace {
 
 constexpr uint32_t kOne = 1024;  // a weight of 1 along a row
@@ -197,3 +199,5 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   }
   widener_.finish();
 }
+
+}  // namespace host::window

@@ -21,6 +21,8 @@
 #include "host/window/row_widener.h"
 #include "pc/vga.h"
 
+namespace host::window {
+
 class PictureScaler {
  public:
   explicit PictureScaler(RowWidener::Stores stores = RowWidener::chosen_at_start())
@@ -82,3 +84,5 @@ class PictureScaler {
   std::array<int, kRowSlots> slot_rows_{};
   std::vector<uint32_t> blended_;  // the narrow row of the last blended row
 };
+
+}  // namespace host::window

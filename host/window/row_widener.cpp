@@ -7,6 +7,8 @@
 #define VORKELAN_SHUFFLED_STREAMING 1
 #endif
 
+namespace host::window {
+
 namespace {
 
 constexpr size_t kBlockPixels = 4;
@@ -176,3 +178,5 @@ void RowWidener::finish() const {
   if (stores_ != Stores::plain) fence();
 #endif
 }
+
+}  // namespace host::window

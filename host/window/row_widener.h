@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace host::window {
+
 class RowWidener {
  public:
   enum class Stores { plain, streaming, wide_streaming };
@@ -70,3 +72,5 @@ class RowWidener {
   std::array<std::vector<WideBlock>, 8> wide_blocks_;
   std::array<bool, 8> wide_planned_{};
 };
+
+}  // namespace host::window

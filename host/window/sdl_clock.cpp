@@ -4,9 +4,13 @@
 
 #include "host/shared/tick_schedule.h"
 
+namespace host::window {
+
 RealTimeClock::RealTimeClock()
     : start_(SDL_GetPerformanceCounter()), frequency_(SDL_GetPerformanceFrequency()) {}
 
 vpc::Time RealTimeClock::now() const {
   return counts_to_time(SDL_GetPerformanceCounter() - start_, frequency_);
 }
+
+}  // namespace host::window

@@ -4,6 +4,8 @@
 
 #include "pc/time.h"
 
+namespace host::window {
+
 // The time that has passed since the clock was made.
 class RealTimeClock {
  public:
@@ -14,3 +16,5 @@ class RealTimeClock {
   uint64_t start_;
   uint64_t frequency_;
 };
+
+}  // namespace host::window

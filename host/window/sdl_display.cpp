@@ -7,6 +7,8 @@
 #include "host/window/window_manager.h"
 #include "host/window/window_visibility.h"
 
+namespace host::window {
+
 namespace {
 
 constexpr int kDefaultWidth = 960;
@@ -159,3 +161,5 @@ void Display::hide() {
   SDL_HideWindow(window_);
   SDL_PumpEvents();  // lets the window system hear of it now
 }
+
+}  // namespace host::window

@@ -17,6 +17,8 @@
 #include "host/window/picture_scaler.h"
 #include "pc/vga.h"
 
+namespace host::window {
+
 class Display {
  public:
   Display() = default;
@@ -63,3 +65,5 @@ class Display {
   SDL_Rect windowed_{};  // where the window was before it covered the display
   PictureScaler scaler_;
 };
+
+}  // namespace host::window

@@ -1,5 +1,7 @@
 #include "host/window/sdl_keys.h"
 
+namespace host::window {
+
 namespace {
 
 using vpc::PcKeyId;
@@ -80,3 +82,5 @@ HostKeyEvent host_key_event(const SDL_KeyboardEvent& event) {
   if (sym >= SDLK_a && sym <= SDLK_z) out.layout_letter = static_cast<char>('a' + (sym - SDLK_a));
   return out;
 }
+
+}  // namespace host::window

@@ -30,6 +30,8 @@
 #include "host/window/window_screenshot.h"
 #include "pc/machine.h"
 
+namespace host::window {
+
 namespace {
 
 bool window_gone() {
@@ -378,3 +380,5 @@ int run_in_window(const char* title, void (*program)(), bool fullscreen) {
   SDL_Quit();
   return status;
 }
+
+}  // namespace host::window

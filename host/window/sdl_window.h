@@ -1,4 +1,6 @@
 #pragma once
+namespace host::window {
+
 // The window host: a program on the virtual PC in a window of its own, in real time.
 //
 // The timer ticks 18.2 times a second of real time and the picture is shown at the
@@ -16,3 +18,5 @@
 // Returns the program's exit status, or 1 (with a message on stderr) when no window can
 // be opened or the program fails.
 int run_in_window(const char* title, void (*program)(), bool fullscreen);
+
+}  // namespace host::window

@@ -1,5 +1,7 @@
 #include "host/window/window_commands.h"
 
+namespace host::window {
+
 WindowCommand window_command(const SDL_KeyboardEvent& key) {
   const SDL_Scancode s = key.keysym.scancode;
   const uint16_t mod = key.keysym.mod;
@@ -19,3 +21,5 @@ std::string clipboard_text(bool primary_selection) {
   SDL_free(text);
   return out;
 }
+
+}  // namespace host::window

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace host::window {
+
 enum class WindowCommand {
   kNone,              // a key for the program
   kToggleFullscreen,  // Alt+Enter (either Enter)
@@ -16,3 +18,5 @@ WindowCommand window_command(const SDL_KeyboardEvent& key);
 // The text on the clipboard, or in the primary selection (X11's, which the middle button
 // pastes); "" when there is none.
 std::string clipboard_text(bool primary_selection);
+
+}  // namespace host::window

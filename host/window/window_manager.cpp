@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #endif
 
+namespace host::window {
+
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -37,3 +39,5 @@ bool window_manager_runs(SDL_Window* window) {
 #endif
   return true;  // other window systems always manage their windows
 }
+
+}  // namespace host::window

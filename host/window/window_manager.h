@@ -5,4 +5,8 @@
 // that is still its old size.
 #include <SDL.h>
 
+namespace host::window {
+
 bool window_manager_runs(SDL_Window* window);
+
+}  // namespace host::window

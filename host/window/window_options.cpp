@@ -1,5 +1,7 @@
 #include "host/window/window_options.h"
 
+namespace host::window {
+
 WindowOptions parse_window_options(const std::vector<std::string>& arguments) {
   WindowOptions options;
   for (const std::string& argument : arguments) {
@@ -41,3 +43,5 @@ std::string window_help(const std::string& name, const std::string& what) {
          "program as Ctrl-Break would; so do SIGHUP, SIGINT, SIGTERM and the loss of\n"
          "the display.\n";
 }
+
+}  // namespace host::window

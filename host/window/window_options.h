@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace host::window {
+
 struct WindowOptions {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
@@ -18,3 +20,5 @@ WindowOptions parse_window_options(const std::vector<std::string>& arguments);
 
 // What --help prints for the program started as `name` (argv[0]'s last part).
 std::string window_help(const std::string& name, const std::string& what);
+
+}  // namespace host::window

@@ -14,6 +14,8 @@
 #include "host/window/sdl_window.h"
 #include "host/window/window_options.h"
 
+namespace host::window {
+
 namespace {
 
 // The name the program was started by, without its directory, for usage lines.
@@ -75,3 +77,5 @@ int window_main(int argc, char** argv, const WindowProgram& program) {
     return kOutOfMemoryStatus;
   }
 }
+
+}  // namespace host::window

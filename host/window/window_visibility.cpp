@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #endif
 
+namespace host::window {
+
 void watch_visibility(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
@@ -37,3 +39,5 @@ std::optional<bool> fully_covered(const SDL_Event& event) {
   return std::nullopt;
 #endif
 }
+
+}  // namespace host::window

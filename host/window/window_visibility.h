@@ -7,9 +7,13 @@
 
 #include <optional>
 
+namespace host::window {
+
 // Asks the window system to report when the window is fully covered and uncovered.
 void watch_visibility(SDL_Window* window);
 
 // For an event that says so: true when the window became fully covered, false when any
 // of it can be seen again.
 std::optional<bool> fully_covered(const SDL_Event& event);
+
+}  // namespace host::window

@@ -42,14 +42,15 @@ constexpr int kWindowHeight = 720;
 // channel is allowed for the rounding of a linear fit.
 std::string difference(const Capture& window, const vpc::Picture& picture) {
   if (window.width == 0 || picture.width == 0) return "no picture";
-  const ScreenArea area = four_by_three_area(window.width, window.height);
+  const host::ScreenArea area = host::four_by_three_area(window.width, window.height);
   for (int y = 0; y < picture.height; ++y) {
     const int wy = area.y + (2 * y + 1) * area.height / (2 * picture.height);
     for (int x = 0; x < picture.width; ++x) {
       const int wx = area.x + (2 * x + 1) * area.width / (2 * picture.width);
       const vpc::Rgb6 c =
           picture.palette[picture.indices[static_cast<size_t>(y * picture.width + x)]];
-      const int expected[3] = {widen_component(c.r), widen_component(c.g), widen_component(c.b)};
+      const int expected[3] = {host::widen_component(c.r), host::widen_component(c.g),
+                               host::widen_component(c.b)};
       const uint8_t* got = window.at(wx, wy);
       for (int i = 0; i < 3; ++i) {
         if (std::abs(got[i] - expected[i]) > 1) {
@@ -290,7 +291,7 @@ TEST_F(RealWindow, CtrlF5SavesTheHeadlessShotOfThePictureShown) {
     const std::vector<uint8_t> bytes = read_file_bytes(file);
     bool equal = false;
     for (const vpc::Picture& picture : typed)
-      equal = equal || bytes == png::encode_indexed(to_indexed_image(picture));
+      equal = equal || bytes == host::png::encode_indexed(host::png::to_indexed_image(picture));
     EXPECT_TRUE(equal) << file << " is not a headless shot of the form with ab";
     EXPECT_NE(program_->standard_error().find(file.string()), std::string::npos)
         << program_->standard_error();
@@ -346,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(, RealWindowPaste,
 TEST_F(RealWindow, APasteThatArrivesEmptyOrCutShortSaysSo) {
   START_OR_SKIP("apply");
   window_->focus();
-  const size_t limit = KeyBacklog::kPasteLimit;
+  const size_t limit = host::KeyBacklog::kPasteLimit;
   for (const std::string& text : {std::string(), std::string(limit + 3, 'a')}) {
     SelectionOwner owner(server_->display_name(), "CLIPBOARD", text);
     ASSERT_TRUE(owner.owns());

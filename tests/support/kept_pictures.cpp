@@ -20,12 +20,12 @@ std::string keep_png(const std::string& file_name, const std::vector<uint8_t>& b
   return "kept in " + path.string();
 }
 
-std::string keep_picture(const std::string& file_name, const png::IndexedImage& image) {
-  const std::vector<uint8_t> bytes = png::encode_indexed(image);
+std::string keep_picture(const std::string& file_name, const host::png::IndexedImage& image) {
+  const std::vector<uint8_t> bytes = host::png::encode_indexed(image);
   if (bytes.empty()) return "not kept: the picture could not be encoded";
   return keep_png(file_name, bytes);
 }
 
 std::string keep_picture(const std::string& file_name, const vpc::Picture& picture) {
-  return keep_picture(file_name, to_indexed_image(picture));
+  return keep_picture(file_name, host::png::to_indexed_image(picture));
 }

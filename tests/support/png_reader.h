@@ -18,7 +18,7 @@ struct DecodedPng {
   int colour_type = 0;
   bool interlaced = false;
   size_t palette_entries = 0;
-  std::array<png::Rgb8, 256> palette{};
+  std::array<host::png::Rgb8, 256> palette{};
   bool has_transparency = false;  // a tRNS chunk
   std::vector<uint8_t> pixels;
 };

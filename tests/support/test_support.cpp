@@ -26,10 +26,10 @@ void KeyFeed::wait(vpc::Machine& machine) {
 }
 
 HeadlessRun run_script(const std::function<void()>& program, const std::string& script,
-                       HeadlessOptions options) {
+                       host::headless::HeadlessOptions options) {
   HeadlessRun run;
-  ScriptError error;
-  const auto steps = parse_script(script, &error);
+  host::headless::ScriptError error;
+  const auto steps = host::headless::parse_script(script, &error);
   if (!steps) {
     ADD_FAILURE() << "script line " << error.line << ": " << error.message;
     return run;
@@ -38,8 +38,8 @@ HeadlessRun run_script(const std::function<void()>& program, const std::string& 
     run.shots[path] = picture;
   };
   options.message = [&run](std::string_view text) { run.messages.emplace_back(text); };
-  StringSink output;
-  run.result = run_headless(program, *steps, output, options);
+  host::StringSink output;
+  run.result = host::headless::run_headless(program, *steps, output, options);
   run.output = output.text();
   return run;
 }

@@ -34,7 +34,7 @@ struct TestPc {
   }
 
   TestHost host;
-  StringSink output;
+  host::StringSink output;
   std::unique_ptr<vpc::Machine> machine;
 };
 
@@ -68,18 +68,18 @@ class KeyFeed {
 
 // A program run through the headless runner in this process, its shots kept in memory.
 struct HeadlessRun {
-  HeadlessResult result;
+  host::headless::HeadlessResult result;
   std::string output;
   std::map<std::string, vpc::Picture> shots;
   std::vector<std::string> messages;
 };
 
 HeadlessRun run_script(const std::function<void()>& program, const std::string& script,
-                       HeadlessOptions options = {});
+                       host::headless::HeadlessOptions options = {});
 
 // Options of a headless run whose program has `directory` as its current directory.
-inline HeadlessOptions headless_in(const std::filesystem::path& directory) {
-  HeadlessOptions options;
+inline host::headless::HeadlessOptions headless_in(const std::filesystem::path& directory) {
+  host::headless::HeadlessOptions options;
   options.directory = directory;
   return options;
 }
