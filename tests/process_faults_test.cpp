@@ -216,18 +216,6 @@ TEST(ProcessFaults, FramesGoOnlyIntoADirectoryWithoutFramesOfAnEarlierRun) {
   EXPECT_EQ(dir.read("frames/notes.txt"), "kept");
 }
 
-}  // namespace
-
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Memory that runs out, at whichever point of the run a limit puts it: a status of the
 // runner's own, one line that says why, and no GIF left half-written. The limits rise
 // from where the runner cannot even load until the run has all it needs.

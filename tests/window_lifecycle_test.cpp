@@ -226,14 +226,6 @@ TEST(WindowUnderXvfb, FullscreenOptionStartsCoveringTheScreen) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Memory that runs out at whichever point a limit puts it, before the window, inside it or
 // in its work: a clear line and a status, never an abort. The limits rise from where apply
 // cannot even load until it runs; a run that gets its window is closed by SIGTERM.

@@ -23,6 +23,16 @@ struct SpawnOptions {
   std::optional<rlim_t> address_space_limit;  // RLIMIT_AS in bytes, as `ulimit -v` sets it
 };
 
+// Whether this build runs under AddressSanitizer, whose shadow memory needs far more address
+// space than any address_space_limit a test of running out of memory sets.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+inline constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 struct SpawnedRun {
   int status = -1;  // the exit status, -1 when a signal ended it
   int signal = 0;   // the signal that ended it, 0 when it exited
