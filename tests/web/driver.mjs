@@ -90,12 +90,13 @@ export class ProgramPage {
     await this.advance(0);
   }
 
-  // The picture on the canvas, RGBA. The canvas holds it enlarged by whole numbers, each
-  // picture pixel a block of one colour; a block that is not fails here.
+  // The picture as drawn, RGBA, from its whole-number enlargement (which the screen shows
+  // fitted to its area): each picture pixel a block of one colour; a block that is not
+  // fails here.
   async canvas() {
     const picture = await this.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      const [kx, ky] = canvas.dataset.prescale.split(' ').map(Number);
+      const canvas = window.vorkelanPage.prescaled();
+      const [kx, ky] = document.getElementById('screen').dataset.prescale.split(' ').map(Number);
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
       const width = canvas.width / kx;
       const height = canvas.height / ky;

@@ -18,15 +18,18 @@
 
   // The picture on the canvas: enlarged by whole numbers with nearest-neighbour sampling,
   // so that every picture pixel becomes a block of the same size, and that enlargement
-  // fitted to the 4:3 area by the browser's linear filtering (the canvas is displayed
-  // smaller than its own pixels). A fractional nearest-neighbour stretch would make some
-  // picture rows one device pixel tall and their neighbours two.
+  // fitted to the 4:3 area with linear filtering. A fractional nearest-neighbour stretch
+  // would make some picture rows one device pixel tall and their neighbours two. Both
+  // passes are drawn here, into a canvas of the area's own device pixels: a canvas the
+  // browser has to scale itself costs its compositor a resampled copy of every frame.
   class PictureView {
     constructor(canvas) {
       this.canvas = canvas;
       this.context = canvas.getContext('2d', { alpha: false });
       this.source = document.createElement('canvas');
       this.sourceContext = this.source.getContext('2d', { alpha: false });
+      this.prescaled = document.createElement('canvas');
+      this.prescaledContext = this.prescaled.getContext('2d', { alpha: false });
       this.area = { width: 0, height: 0 };
       this.hasPicture = false;
     }
@@ -61,13 +64,20 @@
       const { x, y } = this.factors();
       const width = this.source.width * x;
       const height = this.source.height * y;
-      if (this.canvas.width !== width || this.canvas.height !== height) {
-        this.canvas.width = width;
-        this.canvas.height = height;
+      // A canvas's new size resets its context, smoothing included.
+      if (this.prescaled.width !== width || this.prescaled.height !== height) {
+        this.prescaled.width = width;
+        this.prescaled.height = height;
+        this.prescaledContext.imageSmoothingEnabled = false;
+      }
+      if (this.canvas.width !== this.area.width || this.canvas.height !== this.area.height) {
+        this.canvas.width = this.area.width;
+        this.canvas.height = this.area.height;
+        this.context.imageSmoothingQuality = 'low';  // linear
       }
       this.canvas.dataset.prescale = `${x} ${y}`;
-      this.context.imageSmoothingEnabled = false;  // a new size resets the context
-      this.context.drawImage(this.source, 0, 0, width, height);
+      this.prescaledContext.drawImage(this.source, 0, 0, width, height);
+      this.context.drawImage(this.prescaled, 0, 0, this.area.width, this.area.height);
     }
 
     // The program's own picture as drawn last: width, height and RGBA.

@@ -192,6 +192,7 @@
   window.vorkelanPage = {
     shown: () => shown,
     picture: () => view.picture(),
+    prescaled: () => view.prescaled,  // the whole-number enlargement, before the fit
     firstFrameAt: () => firstFrameAt,
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
       if (!running) {
