@@ -10,7 +10,9 @@
 //     puts a new picture on a canvas of apply's size, at its device pixels, 18.2 times a
 //     second, and
 //     beside js-dos (the DOS emulator a user would pick instead) running
-//     bench/dos/cycle.asm, the same work, in an element of the same size.
+//     bench/dos/cycle.asm, the same work, in an element of the same size;
+//     apply's and the canvas peer's also by process: the page's renderer, the GPU process
+//     that composites the frames (in software here), the browser.
 // js-dos comes from the npm registry, pinned in bench/web/package-lock.json, and is served
 // from the loopback server with its own emulator files; the browser is refused anything
 // from elsewhere, and the refusals are counted. It draws on a 2D canvas, as the page does.
@@ -35,15 +37,18 @@ const seconds = Number(process.env.VORKELAN_BENCH_SECONDS ?? 10);
 const rounds = Number(process.argv[2] ?? 3);
 const clockTicks = 100;  // USER_HZ: /proc/PID/stat counts CPU time in these
 
-// The CPU time so far of every process below this one: the browser and its helpers.
+// The CPU time so far of every process below this one, the browser and its helpers, by
+// the kind of process (--type=renderer, gpu-process, ...; the browser's own has none).
 function descendantsCpuSeconds() {
   const children = new Map();
   const times = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     let stat;
+    let command;
     try {
       stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      command = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
     } catch {
       continue;  // gone meanwhile
     }
@@ -51,16 +56,19 @@ function descendantsCpuSeconds() {
     const parent = Number(fields[1]);
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push(Number(name));
-    times.set(Number(name), (Number(fields[11]) + Number(fields[12])) / clockTicks);
+    const kind = /--type=([\w-]+)/.exec(command)?.[1] ?? 'browser';
+    times.set(Number(name), { kind, seconds: (Number(fields[11]) + Number(fields[12])) / clockTicks });
   }
-  let total = 0;
+  const byKind = { total: 0 };
   const stack = [...(children.get(process.pid) ?? [])];
   while (stack.length) {
     const pid = stack.pop();
-    total += times.get(pid) ?? 0;
+    const { kind, seconds } = times.get(pid) ?? { kind: 'browser', seconds: 0 };
+    byKind.total += seconds;
+    byKind[kind] = (byKind[kind] ?? 0) + seconds;
     stack.push(...(children.get(pid) ?? []));
   }
-  return total;
+  return byKind;
 }
 
 // The peer of apply's palette cycling: new pixels every tick, nothing else.
@@ -181,7 +189,7 @@ async function firstFrame(browser, server, root, page, content) {
   return { ms, bytes };
 }
 
-// The CPU of the browser over the span, after the page has shown its picture and settled.
+// The CPU of the browser over the span (% of a core, in all and by process), after the page has shown its picture and settled.
 async function cpuShare(server, page, content, settleMs) {
   const browser = await launchBrowser();
   try {
@@ -198,7 +206,10 @@ async function cpuShare(server, page, content, settleMs) {
     await tab.waitForTimeout(settleMs);
     const before = descendantsCpuSeconds();
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    return (100 * (descendantsCpuSeconds() - before)) / seconds;
+    const after = descendantsCpuSeconds();
+    const share = {};
+    for (const kind of Object.keys(after)) share[kind] = (100 * (after[kind] - (before[kind] ?? 0))) / seconds;
+    return share;
   } finally {
     await browser.close();
   }
@@ -268,14 +279,19 @@ try {
     };
     console.log(`round ${round}: first frame apply ${apply.ms.toFixed(0)} ms (${apply.bytes} B), ` +
                 `info ${info.ms.toFixed(0)} ms (${info.bytes} B), js-dos ${jsdos.ms.toFixed(0)} ms (${jsdos.bytes} B)`);
-    console.log(`round ${round}: CPU over ${seconds} s, % of a core: blank ${cpu.blank.toFixed(2)}, ` +
-                `info ${cpu.info.toFixed(2)}, apply ${cpu.apply.toFixed(2)}, canvas peer ${cpu.canvas.toFixed(2)}, ` +
-                `js-dos ${cpu.jsdos.toFixed(2)}`);
+    console.log(`round ${round}: CPU over ${seconds} s, % of a core: blank ${cpu.blank.total.toFixed(2)}, ` +
+                `info ${cpu.info.total.toFixed(2)}, apply ${cpu.apply.total.toFixed(2)}, ` +
+                `canvas peer ${cpu.canvas.total.toFixed(2)}, js-dos ${cpu.jsdos.total.toFixed(2)}`);
+    // Where apply's page and its canvas peer spend it: the page's own process, the one
+    // that composites the frames.
+    const parts = (share) => ['renderer', 'gpu-process', 'browser']
+      .map((kind) => `${kind} ${(share[kind] ?? 0).toFixed(1)}`).join(', ');
+    console.log(`round ${round}: apply ${parts(cpu.apply)}; canvas peer ${parts(cpu.canvas)}`);
     ratios.first.push(apply.ms / jsdos.ms);
     ratios.transfer.push(apply.bytes / jsdos.bytes);
-    ratios.jsdos.push(cpu.apply / cpu.jsdos);
-    ratios.canvas.push(cpu.apply / cpu.canvas);
-    ratios.info.push(cpu.info / cpu.blank);
+    ratios.jsdos.push(cpu.apply.total / cpu.jsdos.total);
+    ratios.canvas.push(cpu.apply.total / cpu.canvas.total);
+    ratios.info.push(cpu.info.total / cpu.blank.total);
   }
   console.log(`ranges over ${rounds} rounds:`);
   console.log(`  apply page / js-dos, CPU:         ${range(ratios.jsdos)}`);
