@@ -321,14 +321,22 @@ TEST_P(RealWindowPaste, PastedTextIsTypedAsTheProgramReadsIt) {
   SelectionOwner owner(server_->display_name(), GetParam().selection,
                        "zed\r\nmartin \xE2\x82\xAC fern\xC3\xA1ndez");
   ASSERT_TRUE(owner.owns());
-  // SDL ignores a click that comes within 10 ms of the focus, as the click that focused
-  // the window.
+  // SDL ignores a click that it takes within 10 ms of taking the focus, as the click that
+  // focused the window; on a loaded machine it may take both at once, however long after
+  // the focus the click came. A user clicks again: so does the test, but the text must be
+  // asked for once in all.
   std::this_thread::sleep_for(200ms);
-  if (GetParam().middle_button)
-    click_button(display(), window_->window(), 2);
-  else
+  int asked = 0;
+  if (GetParam().middle_button) {
+    for (int click = 0; click < 3 && asked == 0; ++click) {
+      click_button(display(), window_->window(), 2);
+      asked += owner.serve_for(1500ms);
+    }
+  } else {
     ctrl_and("v");
-  EXPECT_EQ(owner.serve_for(1500ms), 1) << "the window asked for the text once";
+  }
+  asked += owner.serve_for(1500ms);
+  EXPECT_EQ(asked, 1) << "the window asked for the text once";
   EXPECT_GE(wait_for_one_of(
                 headless_pictures(apply::apply_main, "type zed\nkey Enter\ntype martin  fernndez\n",
                                   kApplyTicks),
