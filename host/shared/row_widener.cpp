@@ -1,4 +1,4 @@
-#include "host/window/row_widener.h"
+#include "host/shared/row_widener.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #define VORKELAN_SHUFFLED_STREAMING 1
 #endif
 
-namespace host::window {
+namespace host {
 
 namespace {
 
@@ -179,4 +179,4 @@ void RowWidener::finish() const {
 #endif
 }
 
-}  // namespace host::window
+}  // namespace host

@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/row_widener.h"
+#include "host/shared/row_widener.h"
 #include "pc/vga.h"
 
-namespace host::window {
+namespace host {
 
 class PictureScaler {
  public:
@@ -85,4 +85,4 @@ class PictureScaler {
   std::vector<uint32_t> blended_;  // the narrow row of the last blended row
 };
 
-}  // namespace host::window
+}  // namespace host

@@ -1,6 +1,8 @@
 // The window's picture, enlarged on the processor, against the same two passes done the
 // slow way: the picture enlarged by whole numbers into a large image, then each output
 // pixel sampled from it with linear filtering in floating point.
+#include "host/shared/picture_scaler.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
-#include "host/window/picture_scaler.h"
 #include "pc/vga.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(PictureScaler, GivesTheTwoPassPictureWithinOneLevelPerChannel) {
     const int pitch = c.width + 3;
     std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(c.height),
                               0xDEADBEEF);
-    host::window::PictureScaler scaler;
+    host::PictureScaler scaler;
     scaler.draw(picture, c.width, c.height, out.data(), pitch);
     int worst = 0, worst_x = 0, worst_y = 0;
     bool margin_kept = true;
@@ -132,7 +133,7 @@ TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
   std::vector<uint32_t> pixels;
   host::to_xrgb8888(picture, &pixels);
   std::vector<uint32_t> out(960u * 600u);
-  host::window::PictureScaler scaler;
+  host::PictureScaler scaler;
   scaler.draw(picture, 960, 600, out.data(), 960);
   int wrong = 0;
   for (int y = 0; y < 600; ++y)
@@ -145,7 +146,7 @@ TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
 TEST(PictureScaler, APaletteChangeAloneIsDrawnAfresh) {
   // The plan is kept between draws of one size; the colours must not be.
   vpc::Picture picture = noise_picture(320, 400, 3);
-  host::window::PictureScaler scaler;
+  host::PictureScaler scaler;
   std::vector<uint32_t> out(960u * 720u);
   scaler.draw(picture, 960, 720, out.data(), 960);
   picture.palette[picture.indices[0]] = {1, 2, 3};
@@ -168,7 +169,7 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       {320, 400, 960, 720}, {320, 400, 1440, 1080}, {320, 200, 1001, 751},
       {7, 5, 29, 23},       {3, 2, 1000, 3},        {320, 400, 3, 2},
   };
-  using Stores = host::window::RowWidener::Stores;
+  using Stores = host::RowWidener::Stores;
   uint32_t seed = 11;
   for (const Case& c : cases) {
     const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
@@ -176,13 +177,13 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       const int pitch = c.width + 5;
       const size_t size = static_cast<size_t>(pitch) * static_cast<size_t>(c.height) + 8;
       std::vector<uint32_t> plain(size, 0xDEADBEEF);
-      host::window::PictureScaler(Stores::plain)
+      host::PictureScaler(Stores::plain)
           .draw(picture, c.width, c.height, plain.data() + origin, pitch);
       for (const Stores stores : {Stores::streaming, Stores::wide_streaming}) {
-        if (!host::window::RowWidener::available(stores)) continue;
+        if (!host::RowWidener::available(stores)) continue;
         std::vector<uint32_t> streamed(size, 0xDEADBEEF);
-        host::window::PictureScaler(stores).draw(picture, c.width, c.height,
-                                                 streamed.data() + origin, pitch);
+        host::PictureScaler(stores).draw(picture, c.width, c.height, streamed.data() + origin,
+                                         pitch);
         EXPECT_EQ(plain, streamed) << c.width << "x" << c.height << " at " << origin
                                    << (stores == Stores::streaming ? ", 4" : ", 8") << " a block";
       }

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host::window {
+namespace host {
 
 class RowWidener {
  public:
@@ -73,4 +73,4 @@ class RowWidener {
   std::array<bool, 8> wide_planned_{};
 };
 
-}  // namespace host::window
+}  // namespace host

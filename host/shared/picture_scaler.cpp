@@ -1,4 +1,4 @@
-#include "host/window/picture_scaler.h"
+#include "host/shared/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 
-namespace host::window {
+namespace host {
 
 namespace {
 
@@ -200,4 +200,4 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   widener_.finish();
 }
 
-}  // namespace host::window
+}  // namespace host
