@@ -191,4 +191,31 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
   }
 }
 
+TEST(PictureScaler, AWebPagesPixelsAreTheWindowsAsOpaqueRgbaBytes) {
+  // Every kind of pixel: runs, blended columns, blended rows and both at once.
+  struct Case {
+    int picture_width, picture_height, width, height;
+  };
+  const std::vector<Case> cases = {{320, 400, 1100, 825}, {320, 200, 1001, 751}, {7, 5, 29, 23}};
+  using Pixels = host::PictureScaler::Pixels;
+  uint32_t seed = 21;
+  for (const Case& c : cases) {
+    const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
+    const size_t size = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+    std::vector<uint32_t> window(size);
+    std::vector<uint32_t> page(size);
+    host::PictureScaler(host::RowWidener::Stores::plain, Pixels::xrgb8888)
+        .draw(picture, c.width, c.height, window.data(), c.width);
+    host::PictureScaler(host::RowWidener::Stores::plain, Pixels::rgba8888)
+        .draw(picture, c.width, c.height, page.data(), c.width);
+    size_t wrong = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&page[i]);
+      const uint32_t rgb = uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
+      wrong += rgb != window[i] || bytes[3] != 255;
+    }
+    EXPECT_EQ(wrong, 0u) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
