@@ -179,13 +179,14 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       std::vector<uint32_t> plain(size, 0xDEADBEEF);
       host::PictureScaler(Stores::plain)
           .draw(picture, c.width, c.height, plain.data() + origin, pitch);
-      for (const Stores stores : {Stores::streaming, Stores::wide_streaming}) {
+      for (const Stores stores : {Stores::streaming, Stores::wide_streaming, Stores::shuffled}) {
         if (!host::RowWidener::available(stores)) continue;
         std::vector<uint32_t> streamed(size, 0xDEADBEEF);
         host::PictureScaler(stores).draw(picture, c.width, c.height, streamed.data() + origin,
                                          pitch);
-        EXPECT_EQ(plain, streamed) << c.width << "x" << c.height << " at " << origin
-                                   << (stores == Stores::streaming ? ", 4" : ", 8") << " a block";
+        EXPECT_EQ(plain, streamed)
+            << c.width << "x" << c.height << " at " << origin
+            << (stores == Stores::wide_streaming ? ", 8" : ", 4") << " a block";
       }
     }
   }
@@ -211,8 +212,8 @@ TEST(PictureScaler, AWebPagesPixelsAreTheWindowsAsOpaqueRgbaBytes) {
     size_t wrong = 0;
     for (size_t i = 0; i < size; ++i) {
       const auto* bytes = reinterpret_cast<const uint8_t*>(&page[i]);
-      const uint32_t rgb = uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
-      wrong += rgb != window[i] || bytes[3] != 255;
+      const uint32_t rgba = uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
+      wrong += rgba != window[i] || bytes[3] != 255;
     }
     EXPECT_EQ(wrong, 0u) << c.width << "x" << c.height;
   }
