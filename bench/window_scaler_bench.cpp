@@ -7,7 +7,7 @@
 #include "apply/planar_screen.h"
 #include "bench/bench_machine.h"
 #include "common/program_start.h"
-#include "host/window/picture_scaler.h"
+#include "host/shared/picture_scaler.h"
 #include "pc/machine.h"
 
 namespace {
@@ -27,8 +27,8 @@ void BM_ScaleBackdrop(benchmark::State& state) {
     for (uint8_t i = 1; i < 128; ++i) picture.palette[i] = {uint8_t(i / 2), 0, 0};
     const int width = static_cast<int>(s.range(0)), height = static_cast<int>(s.range(1));
     std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
-    host::window::PictureScaler scaler(s.range(2) != 0 ? host::window::RowWidener::Stores::streaming
-                                                       : host::window::RowWidener::Stores::plain);
+    host::PictureScaler scaler(s.range(2) != 0 ? host::RowWidener::Stores::streaming
+                                               : host::RowWidener::Stores::plain);
     for (auto _ : s) {
       scaler.draw(picture, width, height, out.data(), width);
       benchmark::DoNotOptimize(out.data());

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/shared/cp437.h"
-#include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 #include "host/shared/screen_lines.h"
 #include "host/web/page.h"
@@ -17,9 +16,18 @@ void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
   const vpc::Picture* picture =
       hold_.next(throttle_.picture(), machine.vga().index_changes(), hold);
   if (picture == nullptr) return;
-  to_rgba8888(*picture, &rgba_);
-  show_picture(rgba_, picture->width, picture->height);
+  shown_ = *picture;
+  draw();
   show_text(machine, *picture);
+}
+
+void PageScreen::draw() {
+  if (shown_.width == 0 || width_ == 0) return;
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  scaler_.draw(shown_, width_, height_, pixels_.data(), width_);
+  // Each pixel's bytes are R, G, B, 255 in memory, as ImageData takes them.
+  show_picture({reinterpret_cast<const uint8_t*>(pixels_.data()), pixels_.size() * 4}, width_,
+               height_);
 }
 
 void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {
@@ -43,7 +51,10 @@ void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {
 void PageScreen::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   const ScreenArea area = four_by_three_area(width, height);
-  place_picture(area.width, area.height);
+  width_ = area.width;
+  height_ = area.height;
+  place_picture(width_, height_);
+  draw();
 }
 
 }  // namespace host::web

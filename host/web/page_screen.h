@@ -1,10 +1,13 @@
 #pragma once
-// The machine's picture on the page's canvas, at 4:3 in the room the page gives it.
+// The machine's picture on the page's canvas, at 4:3 in the room the page gives it, fitted
+// here to the canvas's device pixels as the window fits it (PictureScaler), so that the
+// page puts each picture on the screen in one copy.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/shared/motion_hold.h"
+#include "host/shared/picture_scaler.h"
 #include "host/shared/present_throttle.h"
 #include "pc/machine.h"
 
@@ -30,13 +33,23 @@ class PageScreen {
   }
   // The room for the picture is now width x height device pixels.
   void resize(int width, int height);
+  // Shows `picture` as it would the machine's (a test's own picture).
+  void show(const vpc::Picture& picture) {
+    shown_ = picture;
+    draw();
+  }
 
  private:
   void show_text(vpc::Machine& machine, const vpc::Picture& picture);
+  // The picture shown last, fitted to the area again.
+  void draw();
 
   PresentThrottle throttle_;
   MotionHold hold_;
-  std::vector<uint8_t> rgba_;
+  PictureScaler scaler_{RowWidener::chosen_at_start(), PictureScaler::Pixels::rgba8888};
+  vpc::Picture shown_;          // the picture shown last, for a new area
+  int width_ = 0, height_ = 0;  // the area, in device pixels
+  std::vector<uint32_t> pixels_;
   std::string text_;     // the text last given to the page
   std::string heading_;  // the newest heading last given to the page
 };

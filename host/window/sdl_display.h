@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/picture_scaler.h"
+#include "host/shared/picture_scaler.h"
 #include "pc/vga.h"
 
 namespace host::window {

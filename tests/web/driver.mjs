@@ -90,53 +90,65 @@ export class ProgramPage {
     await this.advance(0);
   }
 
-  // The picture as drawn, RGBA, from its whole-number enlargement (which the screen shows
-  // fitted to its area): each picture pixel a block of one colour; a block that is not
-  // fails here.
+  // The canvas as drawn, in its device pixels: { width, height, rgba } (rgba a Buffer).
   async canvas() {
-    const picture = await this.page.evaluate(() => {
-      const canvas = window.vorkelanPage.prescaled();
-      const [kx, ky] = document.getElementById('screen').dataset.prescale.split(' ').map(Number);
+    const { width, height, base64 } = await this.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const width = canvas.width / kx;
-      const height = canvas.height / ky;
-      const rgba = new Array(width * height * 4);
-      let uneven = null;
-      for (let y = 0; y < canvas.height; ++y) {
-        for (let x = 0; x < canvas.width; ++x) {
-          const to = (Math.floor(y / ky) * width + Math.floor(x / kx)) * 4;
-          const from = (y * canvas.width + x) * 4;
-          for (let c = 0; c < 4; ++c) {
-            if (x % kx === 0 && y % ky === 0) rgba[to + c] = data[from + c];
-            else if (rgba[to + c] !== data[from + c]) uneven ??= [x, y];
+      let binary = '';
+      for (let i = 0; i < data.length; i += 0x8000)
+        binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+      return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
+    });
+    return { width, height, rgba: Buffer.from(base64, 'base64') };
+  }
+
+  // The canvas shows the picture of a PNG file as the window would: enlarged by whole
+  // numbers with nearest-neighbour sampling and fitted to the canvas with linear filtering
+  // (texel centres at half pixels, edges clamped), worked out here in double precision;
+  // the page's own fit keeps within one level of it in each channel.
+  async assertCanvasIs(png, what) {
+    const worst = await this.page.evaluate(async (base64) => {
+      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const source = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      source.drawImage(bitmap, 0, 0);
+      const picture = source.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const canvas = document.getElementById('screen');
+      const { width, height } = canvas;
+      const shown = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      // Along one axis, each output pixel's two picture pixels and the second's weight.
+      const samples = (picture, output) => {
+        const factor = Math.max(1, Math.ceil(output / picture));
+        const prescaled = picture * factor;
+        return Array.from({ length: output }, (_, i) => {
+          const u = ((i + 0.5) * prescaled) / output - 0.5;
+          const first = Math.floor(u);
+          const second = Math.min(Math.max(first + 1, 0), prescaled - 1);
+          return [Math.max(first, 0) / factor | 0, second / factor | 0, u - first];
+        });
+      };
+      const columns = samples(bitmap.width, width);
+      const rows = samples(bitmap.height, height);
+      const at = (x, y, c) => picture[(y * bitmap.width + x) * 4 + c];
+      let worst = { difference: 0 };
+      for (let y = 0; y < height; ++y) {
+        const [top, bottom, ty] = rows[y];
+        for (let x = 0; x < width; ++x) {
+          const [left, right, tx] = columns[x];
+          for (let c = 0; c < 3; ++c) {
+            const upper = at(left, top, c) * (1 - tx) + at(right, top, c) * tx;
+            const lower = at(left, bottom, c) * (1 - tx) + at(right, bottom, c) * tx;
+            const difference = Math.abs(shown[(y * width + x) * 4 + c] - (upper * (1 - ty) + lower * ty));
+            if (difference > worst.difference) worst = { difference, x, y, pictureX: left, pictureY: top };
           }
         }
       }
-      return { width, height, rgba, uneven };
-    });
-    assert.equal(picture.uneven, null, 'an enlarged picture pixel of more than one colour');
-    delete picture.uneven;
-    return picture;
+      return { ...worst, size: [bitmap.width, bitmap.height], area: [width, height] };
+    }, png.toString('base64'));
+    assert.ok(worst.difference <= 1.5, `${what}: ${worst.size.join('x')} picture in ${worst.area.join('x')}: ` +
+      `${worst.difference.toFixed(2)} levels off at (${worst.x}, ${worst.y}), picture pixel ` +
+      `(${worst.pictureX}, ${worst.pictureY})`);
   }
 
-  // A PNG decoded by the browser, RGBA, with no colour management.
-  decodePng(bytes) {
-    return this.page.evaluate(async (base64) => {
-      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
-      const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context = canvas.getContext('2d');
-      context.drawImage(bitmap, 0, 0);
-      const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      return { width: bitmap.width, height: bitmap.height, rgba: Array.from(data) };
-    }, bytes.toString('base64'));
-  }
-
-  async assertCanvasIs(png, what) {
-    const [shown, expected] = [await this.canvas(), await this.decodePng(png)];
-    assert.deepEqual([shown.width, shown.height], [expected.width, expected.height], what);
-    const differing = shown.rgba.findIndex((v, i) => v !== expected.rgba[i]);
-    assert.equal(differing, -1, `${what}: the first differing pixel is at ` +
-      `(${(differing >> 2) % shown.width}, ${Math.floor((differing >> 2) / shown.width)})`);
-  }
 }

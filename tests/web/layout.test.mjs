@@ -90,16 +90,15 @@ test('on every phone and tablet, upright and sideways, the whole picture is in v
 });
 
 // A picture of white lines one pixel wide, every fourth row and column, on black: on the
-// screen each line is a lump of light whose sum is the line's weight in device pixels.
+// screen each line is a lump of light whose sum is the line's weight in device pixels. Its
+// indices, and its palette as 6-bit red, green and blue.
 function stripePicture(width, height) {
-  const rgba = new Uint8ClampedArray(width * height * 4);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const v = y % 4 === 0 || x % 4 === 0 ? 255 : 0;
-      rgba.set([v, v, v, 255], (y * width + x) * 4);
-    }
-  }
-  return rgba;
+  const indices = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) indices[y * width + x] = y % 4 === 0 || x % 4 === 0 ? 1 : 0;
+  const palette = new Uint8Array(3 * 256);
+  palette.set([63, 63, 63], 3);
+  return { indices: Array.from(indices), palette: Array.from(palette) };
 }
 
 // The light of each line along one axis of a screenshot (PNG bytes), averaged across the
@@ -143,15 +142,13 @@ test('a stripe picture has lines of even weight at device pixel ratios 2, 2.625 
     });
     const info = await ProgramPage.open(context, `${session.server.url}info.html?clock=virtual`);
     await layoutOf(info.page);
-    // The picture path itself (the program is still on the virtual clock), with 320x400
-    // lines so that both axes are enlarged by a fraction.
-    await info.page.evaluate((rgba) => {
-      const view = new vorkelanShell.PictureView(document.getElementById('screen'));
-      const canvas = document.getElementById('screen');
-      const r = canvas.getBoundingClientRect();
-      view.place(Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio));
-      view.show(new Uint8ClampedArray(rgba), 320, 400);
-    }, Array.from(stripePicture(320, 400)));
+    // The picture path itself, the program's fit and the canvas (the program is still on
+    // the virtual clock), with 320x400 lines so that both axes are enlarged by a fraction.
+    await info.page.evaluate(({ indices, palette }) => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      window.vorkelanPage.showGiven(indices, palette, 320, 400,
+        Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio));
+    }, stripePicture(320, 400));
     await info.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const box = await info.page.locator('#screen').boundingBox();
     // Inside the picture, clear of its edges where a line meets the border.

@@ -107,6 +107,16 @@ test('Tab and Shift+Tab leave the canvas, and the controls work from the keyboar
   await apply.page.keyboard.press('Tab');
   await apply.page.keyboard.press('Tab');
   assert.equal(await focused(), 'screen');
+  // The canvas's ring is drawn under it, around the picture.
+  const ring = await apply.page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('stage'), '::before');
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    return { outline: style.outlineStyle, width: parseFloat(style.width) - canvas.width,
+             height: parseFloat(style.height) - canvas.height };
+  });
+  assert.notEqual(ring.outline, 'none', 'the canvas\'s focus is seen');
+  assert.ok(Math.abs(ring.width) < 1 && Math.abs(ring.height) < 1,
+    `the ring is ${ring.width} by ${ring.height} px off the canvas`);
   await apply.page.keyboard.press('Tab');
   assert.notEqual(await focused(), 'screen', 'Tab goes on past the canvas');
   await apply.play(['wait 2']);

@@ -16,74 +16,35 @@
     framed = true;  // a cross-origin parent
   }
 
-  // The picture on the canvas: enlarged by whole numbers with nearest-neighbour sampling,
-  // so that every picture pixel becomes a block of the same size, and that enlargement
-  // fitted to the 4:3 area with linear filtering. A fractional nearest-neighbour stretch
-  // would make some picture rows one device pixel tall and their neighbours two. Both
-  // passes are drawn here, into a canvas of the area's own device pixels: a canvas the
-  // browser has to scale itself costs its compositor a resampled copy of every frame.
+  // The picture on the canvas, which has the 4:3 area's own device pixels. The program's
+  // host gives it fitted to them as the window does: enlarged by whole numbers with
+  // nearest-neighbour sampling, so that every picture pixel becomes a block of the same
+  // size, and that enlargement fitted to the area with linear filtering (a fractional
+  // nearest-neighbour stretch would make some picture rows one device pixel tall and their
+  // neighbours two). So each picture costs the page one copy, and the compositor none: a
+  // canvas the browser has to scale itself costs a resampled copy of every frame.
   class PictureView {
     constructor(canvas) {
       this.canvas = canvas;
       this.context = canvas.getContext('2d', { alpha: false });
-      this.source = document.createElement('canvas');
-      this.sourceContext = this.source.getContext('2d', { alpha: false });
-      this.prescaled = document.createElement('canvas');
-      this.prescaledContext = this.prescaled.getContext('2d', { alpha: false });
-      this.area = { width: 0, height: 0 };
       this.hasPicture = false;
     }
 
-    // The program's picture, width x height RGBA pixels.
+    // The picture fitted to the area, width x height RGBA pixels.
     show(rgba, width, height) {
-      if (this.source.width !== width || this.source.height !== height) {
-        this.source.width = width;
-        this.source.height = height;
+      if (this.canvas.width !== width || this.canvas.height !== height) {
+        this.canvas.width = width;
+        this.canvas.height = height;
       }
-      this.sourceContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+      this.context.putImageData(new ImageData(rgba, width, height), 0, 0);
       if (!this.hasPicture) document.getElementById('poster')?.remove();  // the real thing
       this.hasPicture = true;
-      this.draw();
     }
 
     // The 4:3 area in device pixels.
     place(width, height) {
-      this.area = { width, height };
       this.canvas.style.width = `${width / devicePixelRatio}px`;
       this.canvas.style.height = `${height / devicePixelRatio}px`;
-      if (this.hasPicture) this.draw();
-    }
-
-    // The whole-number enlargement of each axis: enough to cover the area.
-    factors() {
-      const cover = (area, picture) => Math.max(1, Math.ceil(area / picture));
-      return { x: cover(this.area.width, this.source.width), y: cover(this.area.height, this.source.height) };
-    }
-
-    draw() {
-      const { x, y } = this.factors();
-      const width = this.source.width * x;
-      const height = this.source.height * y;
-      // A canvas's new size resets its context, smoothing included.
-      if (this.prescaled.width !== width || this.prescaled.height !== height) {
-        this.prescaled.width = width;
-        this.prescaled.height = height;
-        this.prescaledContext.imageSmoothingEnabled = false;
-      }
-      if (this.canvas.width !== this.area.width || this.canvas.height !== this.area.height) {
-        this.canvas.width = this.area.width;
-        this.canvas.height = this.area.height;
-        this.context.imageSmoothingQuality = 'low';  // linear
-      }
-      this.canvas.dataset.prescale = `${x} ${y}`;
-      this.prescaledContext.drawImage(this.source, 0, 0, width, height);
-      this.context.drawImage(this.prescaled, 0, 0, this.area.width, this.area.height);
-    }
-
-    // The program's own picture as drawn last: width, height and RGBA.
-    picture() {
-      const { width, height } = this.source;
-      return { width, height, rgba: this.sourceContext.getImageData(0, 0, width, height).data };
     }
   }
 

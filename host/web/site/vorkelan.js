@@ -186,13 +186,19 @@
   let firstFrameAt;
   const caughtUpWaiters = [];
 
-  // For tests and the benchmark: the pictures drawn so far, the last of them and when the
-  // first was, and with ?clock=virtual the clock itself. (The program's end status is on
-  // the body.)
+  // For tests and the benchmark: the pictures drawn so far and when the first was, a way to
+  // show a picture of a test's own, and with ?clock=virtual the clock itself. (The
+  // program's end status is on the body.)
   window.vorkelanPage = {
     shown: () => shown,
-    picture: () => view.picture(),
-    prescaled: () => view.prescaled,  // the whole-number enlargement, before the fit
+    // A picture of the test's own (indices, and the palette as 6-bit red, green, blue),
+    // fitted to an area of width x height device pixels by the program's host and shown.
+    showGiven(indices, palette, width, height, areaWidth, areaHeight) {
+      const at = program._vorkelan_given_picture(width, height);
+      program.HEAPU8.set(indices, at);
+      program.HEAPU8.set(palette, at + indices.length);
+      program._vorkelan_show_given_picture(areaWidth, areaHeight);
+    },
     firstFrameAt: () => firstFrameAt,
     advance: virtualClock ? (ticks) => new Promise((resolve) => {
       if (!running) {
@@ -208,6 +214,8 @@
     running = false;
     output.textContent = `The program stopped: ${what}`;
   };
-  vorkelanProgram({ page, onAbort: failed }).catch((error) => failed(error));
+  let program;  // the program's module, once it has started
+  vorkelanProgram({ page, onAbort: failed }).then((module) => { program = module; })
+    .catch((error) => failed(error));
   if (vorkelanShell.mayTakeFocus) canvas.focus();
 })();

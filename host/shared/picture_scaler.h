@@ -1,5 +1,6 @@
 #pragma once
-// The VGA picture enlarged on the processor into a host's 32-bit pixels 0x00RRGGBB.
+// The VGA picture enlarged on the processor into a host's 32-bit pixels: 0x00RRGGBB for a
+// window, or bytes R, G, B, 255 for a web page's ImageData.
 //
 // The picture is what a GPU would make of it in two passes: enlarged by whole numbers with
 // nearest-neighbour sampling (prescale_factor), then scaled to the area with linear
@@ -18,15 +19,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/row_widener.h"
+#include "host/shared/row_widener.h"
 #include "pc/vga.h"
 
-namespace host::window {
+namespace host {
 
 class PictureScaler {
  public:
-  explicit PictureScaler(RowWidener::Stores stores = RowWidener::chosen_at_start())
-      : widener_(stores) {}
+  // What it stores: words 0x00RRGGBB, or bytes R, G, B, 255 in memory (little-endian).
+  enum class Pixels { xrgb8888, rgba8888 };
+  explicit PictureScaler(RowWidener::Stores stores = RowWidener::chosen_at_start(),
+                         Pixels pixels = Pixels::xrgb8888)
+      : widener_(stores), pixels_(pixels) {}
 
   // Draws the whole picture into the width x height pixels at `out`, `pitch` pixels from
   // one row to the next. Nothing for an empty picture or area.
@@ -66,6 +70,7 @@ class PictureScaler {
   static size_t slot_of(uint16_t source) { return source % kRowSlots; }
 
   RowWidener widener_;
+  Pixels pixels_;
   int picture_width_ = -1, picture_height_ = -1, width_ = -1, height_ = -1;
   std::vector<Sample> rows_;               // weights of 1/1024
   std::vector<uint16_t> row_weights_;      // the same weights in 1/256, for the byte blend
@@ -74,6 +79,7 @@ class PictureScaler {
   std::vector<ColumnRun> column_runs_;
   std::vector<ColumnBlend> column_blends_;
   std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
+  uint32_t opaque_ = 0;                        // the top byte of every pixel, which no blend sees
   std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
   // The last few picture rows made, as narrow rows, and their blended columns in 16ths,
   // components 21 bits apart; which picture rows they are, -1 for none this draw.
@@ -85,4 +91,4 @@ class PictureScaler {
   std::vector<uint32_t> blended_;  // the narrow row of the last blended row
 };
 
-}  // namespace host::window
+}  // namespace host

@@ -1,6 +1,8 @@
 // The window's picture, enlarged on the processor, against the same two passes done the
 // slow way: the picture enlarged by whole numbers into a large image, then each output
 // pixel sampled from it with linear filtering in floating point.
+#include "host/shared/picture_scaler.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
-#include "host/window/picture_scaler.h"
 #include "pc/vga.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(PictureScaler, GivesTheTwoPassPictureWithinOneLevelPerChannel) {
     const int pitch = c.width + 3;
     std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(c.height),
                               0xDEADBEEF);
-    host::window::PictureScaler scaler;
+    host::PictureScaler scaler;
     scaler.draw(picture, c.width, c.height, out.data(), pitch);
     int worst = 0, worst_x = 0, worst_y = 0;
     bool margin_kept = true;
@@ -132,7 +133,7 @@ TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
   std::vector<uint32_t> pixels;
   host::to_xrgb8888(picture, &pixels);
   std::vector<uint32_t> out(960u * 600u);
-  host::window::PictureScaler scaler;
+  host::PictureScaler scaler;
   scaler.draw(picture, 960, 600, out.data(), 960);
   int wrong = 0;
   for (int y = 0; y < 600; ++y)
@@ -145,7 +146,7 @@ TEST(PictureScaler, AnAreaOfWholeMultiplesIsPlainNearestNeighbour) {
 TEST(PictureScaler, APaletteChangeAloneIsDrawnAfresh) {
   // The plan is kept between draws of one size; the colours must not be.
   vpc::Picture picture = noise_picture(320, 400, 3);
-  host::window::PictureScaler scaler;
+  host::PictureScaler scaler;
   std::vector<uint32_t> out(960u * 720u);
   scaler.draw(picture, 960, 720, out.data(), 960);
   picture.palette[picture.indices[0]] = {1, 2, 3};
@@ -168,7 +169,7 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       {320, 400, 960, 720}, {320, 400, 1440, 1080}, {320, 200, 1001, 751},
       {7, 5, 29, 23},       {3, 2, 1000, 3},        {320, 400, 3, 2},
   };
-  using Stores = host::window::RowWidener::Stores;
+  using Stores = host::RowWidener::Stores;
   uint32_t seed = 11;
   for (const Case& c : cases) {
     const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
@@ -176,17 +177,45 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
       const int pitch = c.width + 5;
       const size_t size = static_cast<size_t>(pitch) * static_cast<size_t>(c.height) + 8;
       std::vector<uint32_t> plain(size, 0xDEADBEEF);
-      host::window::PictureScaler(Stores::plain)
+      host::PictureScaler(Stores::plain)
           .draw(picture, c.width, c.height, plain.data() + origin, pitch);
-      for (const Stores stores : {Stores::streaming, Stores::wide_streaming}) {
-        if (!host::window::RowWidener::available(stores)) continue;
+      for (const Stores stores : {Stores::streaming, Stores::wide_streaming, Stores::shuffled}) {
+        if (!host::RowWidener::available(stores)) continue;
         std::vector<uint32_t> streamed(size, 0xDEADBEEF);
-        host::window::PictureScaler(stores).draw(picture, c.width, c.height,
-                                                 streamed.data() + origin, pitch);
-        EXPECT_EQ(plain, streamed) << c.width << "x" << c.height << " at " << origin
-                                   << (stores == Stores::streaming ? ", 4" : ", 8") << " a block";
+        host::PictureScaler(stores).draw(picture, c.width, c.height, streamed.data() + origin,
+                                         pitch);
+        EXPECT_EQ(plain, streamed)
+            << c.width << "x" << c.height << " at " << origin
+            << (stores == Stores::wide_streaming ? ", 8" : ", 4") << " a block";
       }
     }
+  }
+}
+
+TEST(PictureScaler, AWebPagesPixelsAreTheWindowsAsOpaqueRgbaBytes) {
+  // Every kind of pixel: runs, blended columns, blended rows and both at once.
+  struct Case {
+    int picture_width, picture_height, width, height;
+  };
+  const std::vector<Case> cases = {{320, 400, 1100, 825}, {320, 200, 1001, 751}, {7, 5, 29, 23}};
+  using Pixels = host::PictureScaler::Pixels;
+  uint32_t seed = 21;
+  for (const Case& c : cases) {
+    const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
+    const size_t size = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+    std::vector<uint32_t> window(size);
+    std::vector<uint32_t> page(size);
+    host::PictureScaler(host::RowWidener::Stores::plain, Pixels::xrgb8888)
+        .draw(picture, c.width, c.height, window.data(), c.width);
+    host::PictureScaler(host::RowWidener::Stores::plain, Pixels::rgba8888)
+        .draw(picture, c.width, c.height, page.data(), c.width);
+    size_t wrong = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&page[i]);
+      const uint32_t rgba = uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2];
+      wrong += rgba != window[i] || bytes[3] != 255;
+    }
+    EXPECT_EQ(wrong, 0u) << c.width << "x" << c.height;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "host/window/picture_scaler.h"
+#include "host/shared/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "host/shared/picture.h"
 #include "host/shared/screen_area.h"
 
-namespace host::window {
+namespace host {
 
 namespace {
 
@@ -146,7 +146,7 @@ const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t 
   uint64_t* sixteenths = slot_sixteenths_.data() + slot * column_blends_.size();
   for (const ColumnBlend& blend : column_blends_) {
     const uint64_t v = blend_column(indices, blend.sample);
-    row[blend.at] = pack_spread(v, kWeightBits);
+    row[blend.at] = pack_spread(v, kWeightBits) | opaque_;
     *sixteenths++ = to_sixteenths(v);
   }
   return row;
@@ -175,7 +175,8 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
   const uint64_t* bottom_16ths = slot_sixteenths_.data() + slot_of(s.second) * count;
   const uint64_t down = row_weights_512_[y], up = 512u - down;
   for (size_t i = 0; i < count; ++i)
-    blended_[column_blends_[i].at] = pack_spread(top_16ths[i] * up + bottom_16ths[i] * down, 13);
+    blended_[column_blends_[i].at] =
+        pack_spread(top_16ths[i] * up + bottom_16ths[i] * down, 13) | opaque_;
 }
 
 void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uint32_t* out,
@@ -183,6 +184,14 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return;
   plan(picture.width, picture.height, width, height);
   lookup_ = xrgb8888_palette(picture);
+  opaque_ = 0;
+  if (pixels_ == Pixels::rgba8888) {
+    // Red and blue trade places, as the blends treat the three alike; the top byte is
+    // alpha, which blends of 255 with 255 keep.
+    opaque_ = 0xFF000000u;
+    for (uint32_t& p : lookup_)
+      p = opaque_ | (p & 0xFF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+  }
   for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
   slot_rows_.fill(-1);
   // Top to bottom: a blended row comes right after the first of its two rows, which is
@@ -200,4 +209,4 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   widener_.finish();
 }
 
-}  // namespace host::window
+}  // namespace host

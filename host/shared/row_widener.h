@@ -5,24 +5,25 @@
 // each row is widened only where it is stored.
 //
 // The widening reaches the output, which another process reads (a window's shared
-// framebuffer), in one of three ways chosen once, at start, by what the processor has:
+// framebuffer), in one of the ways chosen once, at start, by what the processor has:
 // plain, a pixel at a time; or four (SSSE3) or eight (AVX2) pixels at a time shuffled out
 // of the narrow row and written with streaming stores, which send whole cache lines to
 // memory without reading them first and without filling the cache with pixels this
-// process never reads again.
+// process never reads again. WebAssembly has no streaming stores, but with SIMD it
+// shuffles four at a time as SSSE3 does and stores them plainly.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace host::window {
+namespace host {
 
 class RowWidener {
  public:
-  enum class Stores { plain, streaming, wide_streaming };
+  enum class Stores { plain, streaming, wide_streaming, shuffled };
   // Whether this processor has what a way of storing needs.
   static bool available(Stores stores);
-  // The widest streaming this processor has, otherwise plain.
+  // The widest streaming this processor has, else shuffled, else plain.
   static Stores chosen_at_start();
 
   explicit RowWidener(Stores stores = chosen_at_start()) : stores_(stores) {}
@@ -73,4 +74,4 @@ class RowWidener {
   std::array<bool, 8> wide_planned_{};
 };
 
-}  // namespace host::window
+}  // namespace host

@@ -1,29 +1,47 @@
-#include "host/window/row_widener.h"
+#include "host/shared/row_widener.h"
 
 #include <algorithm>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VORKELAN_SHUFFLED_STREAMING 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define VORKELAN_SHUFFLED_WASM 1
 #endif
 
-namespace host::window {
+namespace host {
 
 namespace {
 
 constexpr size_t kBlockPixels = 4;
 constexpr size_t kWideBlockPixels = 8;
 
+// The few pixels before the first block and after the last.
+[[maybe_unused]] void widen_plainly(const uint16_t* narrow_of_output, const uint32_t* narrow,
+                                    uint32_t* out, size_t count) {
+  for (size_t x = 0; x < count; ++x) out[x] = narrow[narrow_of_output[x]];
+}
+
 }  // namespace
+
+#if VORKELAN_SHUFFLED_WASM
+namespace {
+
+void shuffle_blocks(const RowWidener::Block* block, size_t count, const uint32_t* narrow,
+                    uint32_t* out) {
+  for (size_t i = 0; i < count; ++i, ++block) {
+    const v128_t pixels = wasm_v128_load(narrow + block->first);
+    const v128_t shuffle = wasm_v128_load(block->shuffle.data());
+    wasm_v128_store(out + kBlockPixels * i, wasm_i8x16_swizzle(pixels, shuffle));
+  }
+}
+
+}  // namespace
+#endif
 
 #if VORKELAN_SHUFFLED_STREAMING
 namespace {
-
-// The few pixels before the first block and after the last.
-void widen_plainly(const uint16_t* narrow_of_output, const uint32_t* narrow, uint32_t* out,
-                   size_t count) {
-  for (size_t x = 0; x < count; ++x) out[x] = narrow[narrow_of_output[x]];
-}
 
 __attribute__((target("ssse3"))) void stream_blocks(const RowWidener::Block* block, size_t count,
                                                     const uint32_t* narrow, uint32_t* out) {
@@ -64,8 +82,12 @@ bool RowWidener::available(Stores stores) {
       return __builtin_cpu_supports("ssse3");
     case Stores::wide_streaming:
       return __builtin_cpu_supports("avx2");
+    case Stores::shuffled:
+      return false;
   }
   return false;
+#elif VORKELAN_SHUFFLED_WASM
+  return stores == Stores::plain || stores == Stores::shuffled;
 #else
   return stores == Stores::plain;
 #endif
@@ -74,6 +96,7 @@ bool RowWidener::available(Stores stores) {
 RowWidener::Stores RowWidener::chosen_at_start() {
   static const Stores chosen = available(Stores::wide_streaming) ? Stores::wide_streaming
                                : available(Stores::streaming)    ? Stores::streaming
+                               : available(Stores::shuffled)     ? Stores::shuffled
                                                                  : Stores::plain;
   return chosen;
 }
@@ -146,9 +169,21 @@ const std::vector<RowWidener::WideBlock>& RowWidener::wide_blocks_for(size_t lea
 }
 
 void RowWidener::widen(const uint32_t* narrow, uint32_t* out) {
+#if VORKELAN_SHUFFLED_WASM
+  if (stores_ == Stores::shuffled) {
+    // Unaligned stores cost nothing more here: the blocks start at the row's first pixel.
+    const std::vector<Block>& blocks = blocks_for(0);
+    shuffle_blocks(blocks.data(), blocks.size(), narrow, out);
+    const size_t done = blocks.size() * kBlockPixels;
+    widen_plainly(narrow_of_output_.data() + done, narrow, out + done,
+                  narrow_of_output_.size() - done);
+    return;
+  }
+#endif
 #if VORKELAN_SHUFFLED_STREAMING
   const auto address = reinterpret_cast<uintptr_t>(out);
-  if (stores_ != Stores::plain && address % sizeof(uint32_t) == 0) {
+  const bool streaming = stores_ == Stores::streaming || stores_ == Stores::wide_streaming;
+  if (streaming && address % sizeof(uint32_t) == 0) {
     const size_t width = narrow_of_output_.size();
     const uint16_t* which = narrow_of_output_.data();
     const bool wide = stores_ == Stores::wide_streaming;
@@ -175,8 +210,8 @@ void RowWidener::widen(const uint32_t* narrow, uint32_t* out) {
 
 void RowWidener::finish() const {
 #if VORKELAN_SHUFFLED_STREAMING
-  if (stores_ != Stores::plain) fence();
+  if (stores_ == Stores::streaming || stores_ == Stores::wide_streaming) fence();
 #endif
 }
 
-}  // namespace host::window
+}  // namespace host
