@@ -42,6 +42,19 @@ uint32_t pack_spread(uint64_t v, int shift) {
                                ((v >> shift) & 0xFFu));
 }
 
+// The output's pages are walked a few rows before they are stored to. A window's surface
+// (X's shared memory) comes in 4 KB pages, and between two frames the processor forgets
+// where they lie: each page's first streaming store would otherwise wait for that walk.
+constexpr size_t kPagesAhead = 4;  // rows
+constexpr size_t kPageBytes = 4096;
+
+void ask_for_pages(const uint32_t* row, size_t pixels) {
+  const auto* bytes = reinterpret_cast<const char*>(row);
+  const size_t size = pixels * sizeof(uint32_t);
+  for (size_t at = 0; at < size; at += kPageBytes) __builtin_prefetch(bytes + at, 0, 0);
+  __builtin_prefetch(bytes + size - 1, 0, 0);
+}
+
 // A blend in 1024ths (spread) rounded to 16ths, each component in its field's low 12 bits.
 uint64_t to_sixteenths(uint64_t v) {
   return ((v + (kFields << 5)) >> 6) & kSixteenths;
@@ -185,6 +198,8 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   lookup_ = xrgb8888_palette(picture);
   for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
   slot_rows_.fill(-1);
+  for (size_t y = 0; y < std::min(kPagesAhead, rows_.size()); ++y)
+    ask_for_pages(out + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width));
   // Top to bottom: a blended row comes right after the first of its two rows, which is
   // still in its slot.
   for (size_t y = 0; y < rows_.size(); ++y) {
@@ -195,6 +210,9 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
     } else if (y == 0 || !(s == rows_[y - 1])) {
       draw_blended_row(picture, y);
     }
+    if (y + kPagesAhead < rows_.size())
+      ask_for_pages(out + static_cast<ptrdiff_t>(y + kPagesAhead) * pitch,
+                    static_cast<size_t>(width));
     widener_.widen(row, out + static_cast<ptrdiff_t>(y) * pitch);
   }
   widener_.finish();
