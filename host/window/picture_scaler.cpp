@@ -131,6 +131,8 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
     narrow_of_output[x] = static_cast<uint16_t>(next - 1);
   }
   narrow_width_ = next;
+  narrow_is_picture_ =
+      column_blends_.empty() && column_runs_.size() == static_cast<size_t>(picture_width);
   widener_.plan(narrow_of_output);
   slot_width_ = narrow_width_ + RowWidener::kRoom;
   slot_pixels_.assign(kRowSlots * slot_width_, 0);
@@ -154,7 +156,11 @@ const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t 
   // picture is read once a frame, and between frames it leaves the cache.
   if (source + 1 < picture_height_)
     for (size_t i = 0; i < picture_width; i += 64) __builtin_prefetch(indices + picture_width + i);
-  for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
+  if (narrow_is_picture_) {
+    for (size_t x = 0; x < picture_width; ++x) row[x] = lookup_[indices[x]];
+  } else {
+    for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
+  }
   // The blended columns, and the same in 16ths for the rows that blend this row again.
   uint64_t* sixteenths = slot_sixteenths_.data() + slot * column_blends_.size();
   for (const ColumnBlend& blend : column_blends_) {
