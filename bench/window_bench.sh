@@ -9,10 +9,12 @@
 #   first_frame_ms  exec to the first screen grab showing the program's picture (the red
 #                   noise of apply, the floor and the DOS program; info's page), found by
 #                   the same polling for every program; the grabs stop there
-#   cpu_percent     utime + stime of the program over SECONDS, once SETTLE seconds have
-#                   passed since its first frame: the steady state, start-up left out
+#   cpu_percent     the running time of the program's threads over SECONDS, as the
+#                   scheduler counts it in nanoseconds, once SETTLE seconds have passed
+#                   since its first frame: the steady state, start-up left out
 #   server_percent  the X server's share over the same span (receiving the frames)
 #   total_percent   the two together: what a user pays
+#   wakeups         how often a second the program went to sleep to wait, over the span
 #   rss_mb, pss_mb  resident memory and its proportional share at the end
 #
 # In a window the programs run at their 960x720; "full" is full screen at 1920x1080: the
@@ -108,7 +110,7 @@ ratios() {
     END {
       n = split("apply/floor apply/dosbox info/floor info/dosbox " \
                 "apply-full/floor-full apply-full/dosbox-full", pairs, " ")
-      m = split("cpu_percent server_percent total_percent first_frame_ms pss_mb rss_mb", f, " ")
+      m = split("cpu_percent server_percent total_percent wakeups first_frame_ms pss_mb rss_mb", f, " ")
       for (i = 1; i <= n; ++i) {
         split(pairs[i], ab, "/")
         for (j = 1; j <= m; ++j)
@@ -135,6 +137,7 @@ for round in $(seq "$rounds"); do
     $3 == "cpu_percent" { line[$2] = sprintf("  %-24s process %s", $2, $4) }
     $3 == "server_percent" { line[$2] = line[$2] ", X server " $4 }
     $3 == "total_percent" { line[$2] = line[$2] ", both " $4 }
+    $3 == "wakeups" { line[$2] = line[$2] ", wakeups " $4 }
     $3 == "first_frame_ms" { line[$2] = line[$2] ", first frame " $4 }
     $3 == "pss_mb" { line[$2] = line[$2] ", pss " $4 }
     $3 == "rss_mb" { print line[$2] ", rss " $4 }'
@@ -145,8 +148,8 @@ awk '
   { key = $2 SUBSEP $3; if (!(key in lo)) { lo[key] = hi[key] = $4; if (!($2 in seen)) { seen[$2]; order[++n] = $2 } }
     if ($4 < lo[key]) lo[key] = $4; if ($4 > hi[key]) hi[key] = $4 }
   END {
-    m = split("cpu_percent server_percent total_percent first_frame_ms pss_mb rss_mb", f, " ")
-    split("process,X server,both,first frame,pss,rss", title, ",")
+    m = split("cpu_percent server_percent total_percent wakeups first_frame_ms pss_mb rss_mb", f, " ")
+    split("process,X server,both,wakeups,first frame,pss,rss", title, ",")
     for (i = 1; i <= n; ++i) {
       line = sprintf("  %-24s", order[i])
       for (j = 1; j <= m; ++j)

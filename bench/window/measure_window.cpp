@@ -13,13 +13,16 @@
 // does where no window manager runs. After --settle seconds (3) the CPU time of the
 // program and of the X server (--server, its process id) is taken over --seconds (10).
 //
-// Prints one line: first_frame_ms, cpu_percent (utime + stime of the program over the
-// span), server_percent (the same of the X server; -1 without --server), total_percent
-// (their sum), rss_mb and pss_mb (its proportional share of memory) at the end.
+// Prints one line: first_frame_ms, cpu_percent (the running time of the program's threads
+// over the span, as the scheduler counts it), server_percent (the same of the X server; -1
+// without --server), total_percent (their sum), wakeups (how often a second the program
+// went to sleep to wait, and so woke), rss_mb and pss_mb (its proportional share of
+// memory) at the end.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ipc.h>
@@ -45,20 +48,35 @@ double now_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// utime + stime of a process, in seconds.
-double cpu_seconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t end = text.rfind(')');
-  if (end == std::string::npos) return -1;
-  std::istringstream fields(text.substr(end + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
+// What the threads of a process have taken so far: the scheduler's own count of their
+// running time (utime and stime come in steps of 10 ms, and the floor takes a few of them
+// over a span), and how often they went to sleep to wait, which is how often they woke.
+// A thread that ends during a span leaves its share out; the programs here keep theirs.
+struct Usage {
+  double cpu_seconds = 0;
+  uint64_t waits = 0;
+};
+
+Usage usage_of(pid_t pid) {
+  Usage usage;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* directory = opendir(tasks.c_str());
+  if (directory == nullptr) return usage;
+  while (const dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string task = tasks + "/" + entry->d_name;
+    std::ifstream schedstat(task + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    if (schedstat >> nanoseconds) usage.cpu_seconds += static_cast<double>(nanoseconds) * 1e-9;
+    std::ifstream status(task + "/status");
+    std::string line;
+    const std::string field = "voluntary_ctxt_switches:";
+    while (std::getline(status, line))
+      if (line.rfind(field, 0) == 0)
+        usage.waits += std::strtoull(line.c_str() + field.size(), nullptr, 10);
   }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  closedir(directory);
+  return usage;
 }
 
 // A field of /proc/PID/status or /proc/PID/smaps_rollup, in kB, or -1.
@@ -224,13 +242,16 @@ int main(int argc, char** argv) {
     waitpid(pid, nullptr, 0);
     return 1;
   }
-  const double program_before = cpu_seconds(pid);
-  const double server_before = server > 0 ? cpu_seconds(server) : 0;
+  const Usage program_before = usage_of(pid);
+  const Usage server_before = server > 0 ? usage_of(server) : Usage{};
   const double from = now_seconds();
   sleep_seconds(seconds);
-  const double program_cpu = cpu_seconds(pid) - program_before;
-  const double server_cpu = server > 0 ? cpu_seconds(server) - server_before : 0;
+  const Usage program_after = usage_of(pid);
+  const Usage server_after = server > 0 ? usage_of(server) : Usage{};
   const double span = now_seconds() - from;
+  const double program_cpu = program_after.cpu_seconds - program_before.cpu_seconds;
+  const double server_cpu = server_after.cpu_seconds - server_before.cpu_seconds;
+  const double wakeups = static_cast<double>(program_after.waits - program_before.waits) / span;
   const long rss = memory_kb(pid, "status", "VmRSS:");
   const long pss = memory_kb(pid, "smaps_rollup", "Pss:");
   if (ended()) {
@@ -242,10 +263,10 @@ int main(int argc, char** argv) {
   const double program_percent = 100 * program_cpu / span;
   const double server_percent = server > 0 ? 100 * server_cpu / span : -1;
   std::printf(
-      "first_frame_ms=%.0f cpu_percent=%.2f server_percent=%.2f total_percent=%.2f "
-      "rss_mb=%.1f pss_mb=%.1f\n",
+      "first_frame_ms=%.0f cpu_percent=%.3f server_percent=%.3f total_percent=%.3f "
+      "wakeups=%.1f rss_mb=%.1f pss_mb=%.1f\n",
       first_frame * 1000, program_percent, server_percent,
-      program_percent + std::max(server_percent, 0.0), static_cast<double>(rss) / 1024,
+      program_percent + std::max(server_percent, 0.0), wakeups, static_cast<double>(rss) / 1024,
       static_cast<double>(pss) / 1024);
   XShmDetach(display, &segment);
   shmdt(segment.shmaddr);

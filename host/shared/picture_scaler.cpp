@@ -42,6 +42,19 @@ uint32_t pack_spread(uint64_t v, int shift) {
                                ((v >> shift) & 0xFFu));
 }
 
+// The output's pages are walked a few rows before they are stored to. A window's surface
+// (X's shared memory) comes in 4 KB pages, and between two frames the processor forgets
+// where they lie: each page's first streaming store would otherwise wait for that walk.
+constexpr size_t kPagesAhead = 4;  // rows
+constexpr size_t kPageBytes = 4096;
+
+void ask_for_pages(const uint32_t* row, size_t pixels) {
+  const auto* bytes = reinterpret_cast<const char*>(row);
+  const size_t size = pixels * sizeof(uint32_t);
+  for (size_t at = 0; at < size; at += kPageBytes) __builtin_prefetch(bytes + at, 0, 0);
+  __builtin_prefetch(bytes + size - 1, 0, 0);
+}
+
 // A blend in 1024ths (spread) rounded to 16ths, each component in its field's low 12 bits.
 uint64_t to_sixteenths(uint64_t v) {
   return ((v + (kFields << 5)) >> 6) & kSixteenths;
@@ -118,6 +131,8 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
     narrow_of_output[x] = static_cast<uint16_t>(next - 1);
   }
   narrow_width_ = next;
+  narrow_is_picture_ =
+      column_blends_.empty() && column_runs_.size() == static_cast<size_t>(picture_width);
   widener_.plan(narrow_of_output);
   slot_width_ = narrow_width_ + RowWidener::kRoom;
   slot_pixels_.assign(kRowSlots * slot_width_, 0);
@@ -141,7 +156,11 @@ const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t 
   // picture is read once a frame, and between frames it leaves the cache.
   if (source + 1 < picture_height_)
     for (size_t i = 0; i < picture_width; i += 64) __builtin_prefetch(indices + picture_width + i);
-  for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
+  if (narrow_is_picture_) {
+    for (size_t x = 0; x < picture_width; ++x) row[x] = lookup_[indices[x]];
+  } else {
+    for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
+  }
   // The blended columns, and the same in 16ths for the rows that blend this row again.
   uint64_t* sixteenths = slot_sixteenths_.data() + slot * column_blends_.size();
   for (const ColumnBlend& blend : column_blends_) {
@@ -194,6 +213,8 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
   }
   for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
   slot_rows_.fill(-1);
+  for (size_t y = 0; y < std::min(kPagesAhead, rows_.size()); ++y)
+    ask_for_pages(out + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(width));
   // Top to bottom: a blended row comes right after the first of its two rows, which is
   // still in its slot.
   for (size_t y = 0; y < rows_.size(); ++y) {
@@ -204,6 +225,9 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
     } else if (y == 0 || !(s == rows_[y - 1])) {
       draw_blended_row(picture, y);
     }
+    if (y + kPagesAhead < rows_.size())
+      ask_for_pages(out + static_cast<ptrdiff_t>(y + kPagesAhead) * pitch,
+                    static_cast<size_t>(width));
     widener_.widen(row, out + static_cast<ptrdiff_t>(y) * pitch);
   }
   widener_.finish();

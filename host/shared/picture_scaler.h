@@ -78,6 +78,9 @@ class PictureScaler {
   size_t narrow_width_ = 0;                // pixels of a narrow row
   std::vector<ColumnRun> column_runs_;
   std::vector<ColumnBlend> column_blends_;
+  // A narrow row is its picture row through the palette: each column a run, in order, and
+  // no blends (widths of whole multiples); one lookup a pixel then, no run to read.
+  bool narrow_is_picture_ = false;
   std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
   uint32_t opaque_ = 0;                        // the top byte of every pixel, which no blend sees
   std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
