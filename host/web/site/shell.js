@@ -41,7 +41,8 @@
         this.source.height = height;
       }
       this.sourceContext.putImageData(new ImageData(rgba, width, height), 0, 0);
-      if (!this.hasPicture) document.getElementById('poster')?.remove();  // the real thing
+      // The real thing: no more poster, nor word of loading.
+      if (!this.hasPicture) for (const id of ['poster', 'loading']) document.getElementById(id)?.remove();
       this.hasPicture = true;
       this.draw();
     }
