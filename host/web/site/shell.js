@@ -37,7 +37,8 @@
         this.canvas.height = height;
       }
       this.context.putImageData(new ImageData(rgba, width, height), 0, 0);
-      if (!this.hasPicture) document.getElementById('poster')?.remove();  // the real thing
+      // The real thing: no more poster, nor word of loading.
+      if (!this.hasPicture) for (const id of ['poster', 'loading']) document.getElementById(id)?.remove();
       this.hasPicture = true;
     }
 
