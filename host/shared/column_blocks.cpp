@@ -122,6 +122,23 @@ __attribute__((target("avx2"))) void blend_row_blocks(const ColumnBlock* blocks,
   }
 }
 
+__attribute__((target("avx2"))) void blend_row_bytes(const uint32_t* top, const uint32_t* bottom,
+                                                     size_t pixels, uint16_t take,
+                                                     uint32_t* narrow) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i keep_bytes = _mm256_set1_epi16(static_cast<int16_t>(256 - take));
+  const __m256i take_bytes = _mm256_set1_epi16(static_cast<int16_t>(take));
+  for (size_t i = 0; i < pixels; i += 8) {
+    const __m256i t = load(top + i);
+    const __m256i b = load(bottom + i);
+    const __m256i low = blend_bytes(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(b, zero),
+                                    keep_bytes, take_bytes);
+    const __m256i high = blend_bytes(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(b, zero),
+                                     keep_bytes, take_bytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(narrow + i), _mm256_packus_epi16(low, high));
+  }
+}
+
 #else
 
 bool column_blocks_available() {
@@ -131,6 +148,7 @@ bool column_blocks_available() {
 void blend_column_blocks(const ColumnBlock*, size_t, const uint32_t*, uint32_t*, uint16_t*) {}
 void blend_row_blocks(const ColumnBlock*, size_t, const uint32_t*, const uint32_t*, const uint16_t*,
                       const uint16_t*, uint16_t, uint16_t, uint32_t*) {}
+void blend_row_bytes(const uint32_t*, const uint32_t*, size_t, uint16_t, uint32_t*) {}
 
 #endif
 

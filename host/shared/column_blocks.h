@@ -38,4 +38,9 @@ void blend_row_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* t
                       const uint32_t* bottom, const uint16_t* top_16ths,
                       const uint16_t* bottom_16ths, uint16_t take, uint16_t down, uint32_t* narrow);
 
+// The same, byte by byte alone, for `pixels` narrow pixels (rounded up to eight) of rows
+// in which no column blends.
+void blend_row_bytes(const uint32_t* top, const uint32_t* bottom, size_t pixels, uint16_t take,
+                     uint32_t* narrow);
+
 }  // namespace host

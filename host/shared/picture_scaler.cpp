@@ -236,6 +236,12 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
                      sixteenths_of(s.second), take, static_cast<uint16_t>(down), blended_.data());
     return;
   }
+  if (narrow_is_picture_ && blends_ == Blends::in_blocks && column_blocks_available()) {
+    blend_row_bytes(reinterpret_cast<const uint32_t*>(top),
+                    reinterpret_cast<const uint32_t*>(bottom), narrow_width_, take,
+                    blended_.data());
+    return;
+  }
   auto* bytes = reinterpret_cast<uint8_t*>(blended_.data());
   const size_t row_bytes = narrow_width_ * sizeof(uint32_t);
   // In 16 bits, which the sum never leaves (keep + take is 256), for wider vectors.
