@@ -219,4 +219,40 @@ TEST(PictureScaler, AWebPagesPixelsAreTheWindowsAsOpaqueRgbaBytes) {
   }
 }
 
+TEST(PictureScaler, BlocksOfColumnsMakeTheSameBytesAsOneAtATime) {
+  // Sizes shrunk, enlarged a little and by whole numbers and halves, so that blocks start
+  // on runs and on blends alike, with each kind of pixel.
+  struct Case {
+    int picture_width, picture_height, width, height;
+  };
+  const std::vector<Case> cases = {
+      {320, 400, 1440, 1080}, {320, 200, 1440, 1080}, {320, 400, 1100, 825}, {320, 200, 1001, 751},
+      {320, 400, 1366, 768},  {320, 400, 333, 250},   {320, 400, 200, 150},  {320, 200, 639, 479},
+      {640, 400, 2560, 1440}, {7, 5, 29, 23},         {3, 2, 1000, 3},       {320, 400, 3, 2},
+      {320, 400, 960, 720},   {320, 200, 1920, 1080},
+  };
+  using Blends = host::PictureScaler::Blends;
+  using Pixels = host::PictureScaler::Pixels;
+  const auto draw = [](const vpc::Picture& picture, const Case& c, Pixels pixels, Blends blends) {
+    std::vector<uint32_t> out(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
+    host::PictureScaler(host::RowWidener::Stores::plain, pixels, blends)
+        .draw(picture, c.width, c.height, out.data(), c.width);
+    return out;
+  };
+  if (host::PictureScaler::blends_at_start() != Blends::in_blocks)
+    GTEST_SKIP() << "no blocks on this processor";
+  uint32_t seed = 31;
+  for (const Case& c : cases) {
+    const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
+    for (const Pixels pixels : {Pixels::xrgb8888, Pixels::rgba8888}) {
+      const std::vector<uint32_t> one = draw(picture, c, pixels, Blends::one_at_a_time);
+      const std::vector<uint32_t> blocks = draw(picture, c, pixels, Blends::in_blocks);
+      size_t wrong = 0;
+      for (size_t i = 0; i < one.size(); ++i) wrong += one[i] != blocks[i];
+      EXPECT_EQ(wrong, 0u) << c.picture_width << "x" << c.picture_height << " to " << c.width << "x"
+                           << c.height << (pixels == Pixels::rgba8888 ? ", RGBA" : "");
+    }
+  }
+}
+
 }  // namespace

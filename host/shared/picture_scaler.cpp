@@ -136,8 +136,50 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   widener_.plan(narrow_of_output);
   slot_width_ = narrow_width_ + RowWidener::kRoom;
   slot_pixels_.assign(kRowSlots * slot_width_, 0);
-  slot_sixteenths_.assign(kRowSlots * column_blends_.size(), 0);
+  slot_sixteenths_.assign(narrow_is_picture_ ? 0 : kRowSlots * slot_width_ * 4, 0);
   blended_.assign(slot_width_, 0);
+  plan_blocks(columns);
+}
+
+void PictureScaler::plan_blocks(const std::vector<Sample>& columns) {
+  blocks_.clear();
+  if (blends_ != Blends::in_blocks || !column_blocks_available() || narrow_is_picture_) return;
+  // Each narrow pixel as the picture column it starts from and its weight; the last
+  // block's pixels past the row blend column 0 with its neighbour and are ignored.
+  std::vector<uint16_t> left, weight;
+  for (size_t x = 0; x < columns.size(); ++x) {
+    const Sample& c = columns[x];
+    if (c.weight != 0 || x == 0 || columns[x - 1].weight != 0 || columns[x - 1].first != c.first) {
+      left.push_back(c.first);
+      weight.push_back(c.weight);
+    }
+  }
+  constexpr size_t kBlock = 8;
+  for (size_t at = 0; at < left.size(); at += kBlock) {
+    ColumnBlock block{};
+    block.first = left[at];
+    std::array<uint16_t, kBlock> weights{};
+    for (size_t i = 0; i < kBlock && at + i < left.size(); ++i) {
+      const uint32_t lane = left[at + i] - block.first;
+      // A row shrunk to fewer pixels than the picture's skips columns: one at a time then.
+      if (lane >= kBlock) {
+        blocks_.clear();
+        return;
+      }
+      block.lanes[i] = lane;
+      block.blends[i] = weight[at + i] != 0 ? ~0u : 0u;
+      weights[i] = weight[at + i];
+    }
+    block.weights = column_block_weights(weights);
+    blocks_.push_back(block);
+  }
+  picture_row_.assign(static_cast<size_t>(picture_width_) + kBlock, 0);
+}
+
+PictureScaler::Blends PictureScaler::blends_at_start() {
+  static const Blends chosen =
+      column_blocks_available() ? Blends::in_blocks : Blends::one_at_a_time;
+  return chosen;
 }
 
 uint64_t PictureScaler::blend_column(const uint8_t* indices, const Sample& s) const {
@@ -158,15 +200,24 @@ const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t 
     for (size_t i = 0; i < picture_width; i += 64) __builtin_prefetch(indices + picture_width + i);
   if (narrow_is_picture_) {
     for (size_t x = 0; x < picture_width; ++x) row[x] = lookup_[indices[x]];
-  } else {
-    for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
+    return row;
   }
   // The blended columns, and the same in 16ths for the rows that blend this row again.
-  uint64_t* sixteenths = slot_sixteenths_.data() + slot * column_blends_.size();
+  uint16_t* sixteenths = slot_sixteenths_.data() + slot * slot_width_ * 4;
+  if (!blocks_.empty()) {
+    for (size_t x = 0; x < picture_width; ++x) picture_row_[x] = lookup_[indices[x]];
+    blend_column_blocks(blocks_.data(), blocks_.size(), picture_row_.data(), row, sixteenths);
+    return row;
+  }
+  for (const ColumnRun& run : column_runs_) row[run.at] = lookup_[indices[run.source]];
   for (const ColumnBlend& blend : column_blends_) {
     const uint64_t v = blend_column(indices, blend.sample);
     row[blend.at] = pack_spread(v, kWeightBits) | opaque_;
-    *sixteenths++ = to_sixteenths(v);
+    const uint64_t fine = to_sixteenths(v);
+    uint16_t* words = sixteenths + 4 * size_t{blend.at};
+    words[0] = static_cast<uint16_t>(fine & 0xFFFu);
+    words[1] = static_cast<uint16_t>((fine >> kGreenField) & 0xFFFu);
+    words[2] = static_cast<uint16_t>(fine >> kRedField);
   }
   return row;
 }
@@ -177,8 +228,21 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
   // 256ths stays within one level of the exact value.
   const auto* top = reinterpret_cast<const uint8_t*>(single_row(picture, s.first));
   const auto* bottom = reinterpret_cast<const uint8_t*>(single_row(picture, s.second));
-  auto* bytes = reinterpret_cast<uint8_t*>(blended_.data());
   const uint16_t take = row_weights_[y], keep = static_cast<uint16_t>(256 - take);
+  const uint32_t down = row_weights_512_[y], up = 512u - down;
+  if (!blocks_.empty()) {
+    blend_row_blocks(blocks_.data(), blocks_.size(), reinterpret_cast<const uint32_t*>(top),
+                     reinterpret_cast<const uint32_t*>(bottom), sixteenths_of(s.first),
+                     sixteenths_of(s.second), take, static_cast<uint16_t>(down), blended_.data());
+    return;
+  }
+  if (narrow_is_picture_ && blends_ == Blends::in_blocks && column_blocks_available()) {
+    blend_row_bytes(reinterpret_cast<const uint32_t*>(top),
+                    reinterpret_cast<const uint32_t*>(bottom), narrow_width_, take,
+                    blended_.data());
+    return;
+  }
+  auto* bytes = reinterpret_cast<uint8_t*>(blended_.data());
   const size_t row_bytes = narrow_width_ * sizeof(uint32_t);
   // In 16 bits, which the sum never leaves (keep + take is 256), for wider vectors.
   for (size_t i = 0; i < row_bytes; ++i) {
@@ -189,13 +253,17 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
   // Where the columns blend as well the pixel would be blended twice: that once, exactly,
   // across in 1024ths, rounded to 16ths, down in 512ths: within 0.41 of the exact value
   // before the last rounding, so within one level of it after.
-  const size_t count = column_blends_.size();
-  const uint64_t* top_16ths = slot_sixteenths_.data() + slot_of(s.first) * count;
-  const uint64_t* bottom_16ths = slot_sixteenths_.data() + slot_of(s.second) * count;
-  const uint64_t down = row_weights_512_[y], up = 512u - down;
-  for (size_t i = 0; i < count; ++i)
-    blended_[column_blends_[i].at] =
-        pack_spread(top_16ths[i] * up + bottom_16ths[i] * down, 13) | opaque_;
+  if (column_blends_.empty()) return;  // and no 16ths kept
+  const uint16_t* top_16ths = sixteenths_of(s.first);
+  const uint16_t* bottom_16ths = sixteenths_of(s.second);
+  for (const ColumnBlend& blend : column_blends_) {
+    const uint16_t* top_words = top_16ths + 4 * size_t{blend.at};
+    const uint16_t* bottom_words = bottom_16ths + 4 * size_t{blend.at};
+    uint32_t pixel = opaque_;
+    for (size_t c = 0; c < 3; ++c)
+      pixel |= ((top_words[c] * up + bottom_words[c] * down + 4096u) >> 13) << (8 * c);
+    blended_[blend.at] = pixel;
+  }
 }
 
 void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uint32_t* out,

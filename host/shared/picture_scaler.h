@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/shared/column_blocks.h"
 #include "host/shared/row_widener.h"
 #include "pc/vga.h"
 
@@ -28,9 +29,14 @@ class PictureScaler {
  public:
   // What it stores: words 0x00RRGGBB, or bytes R, G, B, 255 in memory (little-endian).
   enum class Pixels { xrgb8888, rgba8888 };
+  // How a narrow row's columns are blended: one at a time, or eight at a time (AVX2),
+  // the same bytes either way.
+  enum class Blends { one_at_a_time, in_blocks };
+  // In blocks where this processor can.
+  static Blends blends_at_start();
   explicit PictureScaler(RowWidener::Stores stores = RowWidener::chosen_at_start(),
-                         Pixels pixels = Pixels::xrgb8888)
-      : widener_(stores), pixels_(pixels) {}
+                         Pixels pixels = Pixels::xrgb8888, Blends blends = blends_at_start())
+      : widener_(stores), pixels_(pixels), blends_(blends) {}
 
   // Draws the whole picture into the width x height pixels at `out`, `pitch` pixels from
   // one row to the next. Nothing for an empty picture or area.
@@ -60,6 +66,8 @@ class PictureScaler {
   };
 
   void plan(int picture_width, int picture_height, int width, int height);
+  // The narrow row in blocks, if each block's pixels lie within eight picture pixels.
+  void plan_blocks(const std::vector<Sample>& columns);
   // Two picture columns of a row (`indices`) blended as `s` says, spread, in 1024ths.
   uint64_t blend_column(const uint8_t* indices, const Sample& s) const;
   // Picture row `source` as a narrow row, made in its slot unless it is there.
@@ -68,9 +76,14 @@ class PictureScaler {
   void draw_blended_row(const vpc::Picture& picture, size_t y);
   // The slot of a picture row: a blended row needs the two it lies between.
   static size_t slot_of(uint16_t source) { return source % kRowSlots; }
+  // The 16ths of picture row `source`'s narrow row, where it has blended columns.
+  uint16_t* sixteenths_of(uint16_t source) {
+    return slot_sixteenths_.data() + slot_of(source) * slot_width_ * 4;
+  }
 
   RowWidener widener_;
   Pixels pixels_;
+  Blends blends_;
   int picture_width_ = -1, picture_height_ = -1, width_ = -1, height_ = -1;
   std::vector<Sample> rows_;               // weights of 1/1024
   std::vector<uint16_t> row_weights_;      // the same weights in 1/256, for the byte blend
@@ -84,12 +97,17 @@ class PictureScaler {
   std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
   uint32_t opaque_ = 0;                        // the top byte of every pixel, which no blend sees
   std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
+  // The narrow row in blocks, none if it is made one pixel at a time; and the picture row
+  // through the palette that they blend, with room past its end.
+  std::vector<ColumnBlock> blocks_;
+  std::vector<uint32_t> picture_row_;
   // The last few picture rows made, as narrow rows, and their blended columns in 16ths,
-  // components 21 bits apart; which picture rows they are, -1 for none this draw.
+  // four 16-bit words a narrow pixel, bytes in memory order (kept only where a column
+  // blends); which picture rows they are, -1 for none this draw.
   static constexpr size_t kRowSlots = 4;
   size_t slot_width_ = 0;  // a narrow row and the widener's room
   std::vector<uint32_t> slot_pixels_;
-  std::vector<uint64_t> slot_sixteenths_;
+  std::vector<uint16_t> slot_sixteenths_;
   std::array<int, kRowSlots> slot_rows_{};
   std::vector<uint32_t> blended_;  // the narrow row of the last blended row
 };
