@@ -1,6 +1,7 @@
 #include "host/window/sdl_window.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -311,9 +312,24 @@ bool skip_unreachable_wayland() {
   return SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str()) == SDL_TRUE;
 }
 
+// Whether the address space has room for a display to open. X's libraries do not check
+// all they allocate (its locale database, read as SDL opens the display, crashes when
+// memory runs out part way through), so a window is tried only with room to spare.
+bool room_for_a_display() {
+  constexpr size_t kDisplayRoomBytes = 4u << 20;
+  void* room = ::mmap(nullptr, kDisplayRoomBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, kDisplayRoomBytes);
+  return true;
+}
+
 }  // namespace
 
 int run_in_window(const char* title, void (*program)(), bool fullscreen) {
+  if (!room_for_a_display()) {
+    say_out_of_memory(title);
+    return kOutOfMemoryStatus;
+  }
   // SDL's error names only the last of the drivers it was given to try.
   const bool drivers_named_here = skip_unreachable_wayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
