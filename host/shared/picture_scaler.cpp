@@ -120,13 +120,16 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   column_blends_.clear();
   const std::vector<Sample> columns = axis_samples(picture_width, width, kOne);
   std::vector<uint16_t> narrow_of_output(columns.size());
+  std::vector<Sample> narrow_columns;  // the column sample of each narrow pixel
   size_t next = 0;
   for (size_t x = 0; x < columns.size(); ++x) {
     const Sample& c = columns[x];
     if (c.weight != 0) {
       column_blends_.push_back({static_cast<uint16_t>(next++), c});
+      narrow_columns.push_back(c);
     } else if (x == 0 || columns[x - 1].weight != 0 || columns[x - 1].first != c.first) {
       column_runs_.push_back({static_cast<uint16_t>(next++), c.first});
+      narrow_columns.push_back(c);
     }
     narrow_of_output[x] = static_cast<uint16_t>(next - 1);
   }
@@ -138,37 +141,30 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   slot_pixels_.assign(kRowSlots * slot_width_, 0);
   slot_sixteenths_.assign(narrow_is_picture_ ? 0 : kRowSlots * slot_width_ * 4, 0);
   blended_.assign(slot_width_, 0);
-  plan_blocks(columns);
+  plan_blocks(narrow_columns);
 }
 
-void PictureScaler::plan_blocks(const std::vector<Sample>& columns) {
+void PictureScaler::plan_blocks(const std::vector<Sample>& narrow_columns) {
   blocks_.clear();
-  if (blends_ != Blends::in_blocks || !column_blocks_available() || narrow_is_picture_) return;
+  if (blends_ != Blends::in_blocks || narrow_is_picture_) return;
   // Each narrow pixel as the picture column it starts from and its weight; the last
   // block's pixels past the row blend column 0 with its neighbour and are ignored.
-  std::vector<uint16_t> left, weight;
-  for (size_t x = 0; x < columns.size(); ++x) {
-    const Sample& c = columns[x];
-    if (c.weight != 0 || x == 0 || columns[x - 1].weight != 0 || columns[x - 1].first != c.first) {
-      left.push_back(c.first);
-      weight.push_back(c.weight);
-    }
-  }
   constexpr size_t kBlock = 8;
-  for (size_t at = 0; at < left.size(); at += kBlock) {
+  for (size_t at = 0; at < narrow_columns.size(); at += kBlock) {
     ColumnBlock block{};
-    block.first = left[at];
+    block.first = narrow_columns[at].first;
     std::array<uint16_t, kBlock> weights{};
-    for (size_t i = 0; i < kBlock && at + i < left.size(); ++i) {
-      const uint32_t lane = left[at + i] - block.first;
+    for (size_t i = 0; i < kBlock && at + i < narrow_columns.size(); ++i) {
+      const Sample& column = narrow_columns[at + i];
+      const uint32_t lane = column.first - block.first;
       // A row shrunk to fewer pixels than the picture's skips columns: one at a time then.
       if (lane >= kBlock) {
         blocks_.clear();
         return;
       }
       block.lanes[i] = lane;
-      block.blends[i] = weight[at + i] != 0 ? ~0u : 0u;
-      weights[i] = weight[at + i];
+      block.blends[i] = column.weight != 0 ? ~0u : 0u;
+      weights[i] = column.weight;
     }
     block.weights = column_block_weights(weights);
     blocks_.push_back(block);
@@ -236,7 +232,7 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
                      sixteenths_of(s.second), take, static_cast<uint16_t>(down), blended_.data());
     return;
   }
-  if (narrow_is_picture_ && blends_ == Blends::in_blocks && column_blocks_available()) {
+  if (narrow_is_picture_ && blends_ == Blends::in_blocks) {
     blend_row_bytes(reinterpret_cast<const uint32_t*>(top),
                     reinterpret_cast<const uint32_t*>(bottom), narrow_width_, take,
                     blended_.data());

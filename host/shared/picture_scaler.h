@@ -34,9 +34,13 @@ class PictureScaler {
   enum class Blends { one_at_a_time, in_blocks };
   // In blocks where this processor can.
   static Blends blends_at_start();
+  // Blocks asked for on a processor without them are blends one at a time.
   explicit PictureScaler(RowWidener::Stores stores = RowWidener::chosen_at_start(),
                          Pixels pixels = Pixels::xrgb8888, Blends blends = blends_at_start())
-      : widener_(stores), pixels_(pixels), blends_(blends) {}
+      : widener_(stores),
+        pixels_(pixels),
+        blends_(blends == Blends::in_blocks && column_blocks_available() ? Blends::in_blocks
+                                                                         : Blends::one_at_a_time) {}
 
   // Draws the whole picture into the width x height pixels at `out`, `pitch` pixels from
   // one row to the next. Nothing for an empty picture or area.
@@ -67,7 +71,7 @@ class PictureScaler {
 
   void plan(int picture_width, int picture_height, int width, int height);
   // The narrow row in blocks, if each block's pixels lie within eight picture pixels.
-  void plan_blocks(const std::vector<Sample>& columns);
+  void plan_blocks(const std::vector<Sample>& narrow_columns);
   // Two picture columns of a row (`indices`) blended as `s` says, spread, in 1024ths.
   uint64_t blend_column(const uint8_t* indices, const Sample& s) const;
   // Picture row `source` as a narrow row, made in its slot unless it is there.
