@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# What the window programs cost, beside two peers doing the same work: the floor (a bare
+# What the window programs cost, beside three peers doing the same work: the floor (a bare
 # SDL window presenting an unchanged picture of the same size 18.2 times a second, built
-# here from bench/window/floor_window.cpp) and DOSBox running bench/dos/cycle.asm. Each
-# program runs alone on a fresh Xvfb (1920x1080, 24 bits, started with -noreset: without
-# it DOSBox's second X connection is often refused) and is measured by
-# bench/window/measure_window.cpp:
+# here from bench/window/floor_window.cpp), the fresh floor (the same, but writing its 4:3
+# area anew before each present, by the cheapest stores measured here, and sending only
+# that area, as apply does: bench/window/fresh_floor_window.cpp) and DOSBox running
+# bench/dos/cycle.asm. Each program runs alone on a fresh Xvfb (1920x1080, 24 bits, started
+# with -noreset: without it DOSBox's second X connection is often refused) and is measured
+# by bench/window/measure_window.cpp:
 #
 #   first_frame_ms  exec to the first screen grab showing the program's picture (the red
 #                   noise of apply, the floor and the DOS program; info's page), found by
@@ -55,6 +57,9 @@ done
 g++ -std=c++20 -O2 -o "$work/measure_window" "$root/bench/window/measure_window.cpp" -lXext -lX11
 # shellcheck disable=SC2046 # the flags are words
 g++ -std=c++20 -O2 -o "$work/floor_window" "$root/bench/window/floor_window.cpp" \
+  $(pkg-config --cflags --libs sdl2)
+# shellcheck disable=SC2046 # the flags are words
+g++ -std=c++20 -O2 -o "$work/fresh_floor_window" "$root/bench/window/fresh_floor_window.cpp" \
   $(pkg-config --cflags --libs sdl2)
 nasm -f bin -o "$work/cycle.com" "$root/bench/dos/cycle.asm"
 dosbox_conf() {
@@ -108,8 +113,9 @@ ratios() {
   awk '
     { for (i = 2; i <= NF; ++i) { split($i, kv, "="); v[$1, kv[1]] = kv[2] } }
     END {
-      n = split("apply/floor apply/dosbox info/floor info/dosbox " \
-                "apply-full/floor-full apply-full/dosbox-full", pairs, " ")
+      n = split("apply/floor apply/fresh-floor fresh-floor/floor apply/dosbox info/floor " \
+                "info/dosbox apply-full/floor-full apply-full/fresh-floor-full " \
+                "fresh-floor-full/floor-full apply-full/dosbox-full", pairs, " ")
       m = split("cpu_percent server_percent total_percent wakeups first_frame_ms pss_mb rss_mb", f, " ")
       for (i = 1; i <= n; ++i) {
         split(pairs[i], ab, "/")
@@ -126,15 +132,18 @@ for round in $(seq "$rounds"); do
   results="$work/results"
   {
     measure floor --content red -- "$work/floor_window"
+    measure fresh-floor --content red -- "$work/fresh_floor_window" --stores string
     measure apply --content red -- "$build/bin/apply"
     measure info --content any -- "$build/bin/info"
     measure dosbox --content red -- dosbox -conf "$work/dosbox-window.conf" "$work/cycle.com"
     measure floor-full --content red --resize 1920x1080 -- "$work/floor_window"
+    measure fresh-floor-full --content red --resize 1920x1080 -- \
+      "$work/fresh_floor_window" --stores string
     measure apply-full --content red --resize 1920x1080 -- "$build/bin/apply"
     measure dosbox-full --content red -- dosbox -conf "$work/dosbox-full.conf" "$work/cycle.com"
   } | tee "$results"
   ratios "$results" | tee -a "$all" | awk '
-    $3 == "cpu_percent" { line[$2] = sprintf("  %-24s process %s", $2, $4) }
+    $3 == "cpu_percent" { line[$2] = sprintf("  %-30s process %s", $2, $4) }
     $3 == "server_percent" { line[$2] = line[$2] ", X server " $4 }
     $3 == "total_percent" { line[$2] = line[$2] ", both " $4 }
     $3 == "wakeups" { line[$2] = line[$2] ", wakeups " $4 }
@@ -151,7 +160,7 @@ awk '
     m = split("cpu_percent server_percent total_percent wakeups first_frame_ms pss_mb rss_mb", f, " ")
     split("process,X server,both,wakeups,first frame,pss,rss", title, ",")
     for (i = 1; i <= n; ++i) {
-      line = sprintf("  %-24s", order[i])
+      line = sprintf("  %-30s", order[i])
       for (j = 1; j <= m; ++j)
         if ((order[i], f[j]) in lo)
           line = line sprintf(" %s %.2f-%.2f,", title[j], lo[order[i], f[j]], hi[order[i], f[j]])
