@@ -1,3 +1,5 @@
+// The blocks with AVX2, where the processor has it; on other processors none (WebAssembly
+// has its own, column_blocks_wasm.cpp).
 #include "host/shared/column_blocks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -7,21 +9,25 @@
 
 namespace host {
 
-std::array<int16_t, 32> column_block_weights(const std::array<uint16_t, 8>& weight) {
-  // An unpack of bytes to words works within each half of the register: its low words
-  // hold pixels 0, 1 (and 4, 5 in the upper half), its high words 2, 3 (and 6, 7).
-  constexpr std::array<size_t, 8> kOrder = {0, 1, 4, 5, 2, 3, 6, 7};
-  std::array<int16_t, 32> weights{};
-  for (size_t slot = 0; slot < 8; ++slot)
-    for (size_t byte = 0; byte < 4; ++byte)
-      weights[4 * slot + byte] = static_cast<int16_t>(weight[kOrder[slot]]);
-  return weights;
-}
-
 #if VORKELAN_COLUMN_BLOCKS
 
 bool column_blocks_available() {
   return __builtin_cpu_supports("avx2");
+}
+
+ColumnBlock column_block(uint32_t first, const std::array<uint32_t, kColumnBlockPixels>& lanes,
+                         const std::array<uint16_t, kColumnBlockPixels>& weight) {
+  ColumnBlock block{};
+  block.first = first;
+  block.lanes = lanes;
+  for (size_t i = 0; i < kColumnBlockPixels; ++i) block.blends[i] = weight[i] != 0 ? ~0u : 0u;
+  // An unpack of bytes to words works within each half of the register: its low words
+  // hold pixels 0, 1 (and 4, 5 in the upper half), its high words 2, 3 (and 6, 7).
+  constexpr std::array<size_t, 8> kOrder = {0, 1, 4, 5, 2, 3, 6, 7};
+  for (size_t slot = 0; slot < kColumnBlockPixels; ++slot)
+    for (size_t byte = 0; byte < 4; ++byte)
+      block.weights[4 * slot + byte] = static_cast<int16_t>(weight[kOrder[slot]]);
+  return block;
 }
 
 namespace {
@@ -139,10 +145,15 @@ __attribute__((target("avx2"))) void blend_row_bytes(const uint32_t* top, const 
   }
 }
 
-#else
+#elif !defined(__wasm_simd128__)  // which column_blocks_wasm.cpp serves
 
 bool column_blocks_available() {
   return false;
+}
+
+ColumnBlock column_block(uint32_t, const std::array<uint32_t, kColumnBlockPixels>&,
+                         const std::array<uint16_t, kColumnBlockPixels>&) {
+  return {};
 }
 
 void blend_column_blocks(const ColumnBlock*, size_t, const uint32_t*, uint32_t*, uint16_t*) {}

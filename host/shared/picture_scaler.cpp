@@ -149,25 +149,22 @@ void PictureScaler::plan_blocks(const std::vector<Sample>& narrow_columns) {
   if (blends_ != Blends::in_blocks || narrow_is_picture_) return;
   // Each narrow pixel as the picture column it starts from and its weight; the last
   // block's pixels past the row blend column 0 with its neighbour and are ignored.
-  constexpr size_t kBlock = 8;
+  constexpr size_t kBlock = kColumnBlockPixels;
   for (size_t at = 0; at < narrow_columns.size(); at += kBlock) {
-    ColumnBlock block{};
-    block.first = narrow_columns[at].first;
+    const uint32_t first = narrow_columns[at].first;
+    std::array<uint32_t, kBlock> lanes{};
     std::array<uint16_t, kBlock> weights{};
     for (size_t i = 0; i < kBlock && at + i < narrow_columns.size(); ++i) {
       const Sample& column = narrow_columns[at + i];
-      const uint32_t lane = column.first - block.first;
+      lanes[i] = column.first - first;
       // A row shrunk to fewer pixels than the picture's skips columns: one at a time then.
-      if (lane >= kBlock) {
+      if (lanes[i] >= kBlock) {
         blocks_.clear();
         return;
       }
-      block.lanes[i] = lane;
-      block.blends[i] = column.weight != 0 ? ~0u : 0u;
       weights[i] = column.weight;
     }
-    block.weights = column_block_weights(weights);
-    blocks_.push_back(block);
+    blocks_.push_back(column_block(first, lanes, weights));
   }
   picture_row_.assign(static_cast<size_t>(picture_width_) + kBlock, 0);
 }

@@ -29,8 +29,8 @@ class PictureScaler {
  public:
   // What it stores: words 0x00RRGGBB, or bytes R, G, B, 255 in memory (little-endian).
   enum class Pixels { xrgb8888, rgba8888 };
-  // How a narrow row's columns are blended: one at a time, or eight at a time (AVX2),
-  // the same bytes either way.
+  // How a narrow row's columns are blended: one at a time, or in blocks (eight at a time
+  // with AVX2, four with WebAssembly SIMD), the same bytes either way.
   enum class Blends { one_at_a_time, in_blocks };
   // In blocks where this processor can.
   static Blends blends_at_start();
@@ -70,7 +70,7 @@ class PictureScaler {
   };
 
   void plan(int picture_width, int picture_height, int width, int height);
-  // The narrow row in blocks, if each block's pixels lie within eight picture pixels.
+  // The narrow row in blocks, if each block's pixels lie within as many picture pixels.
   void plan_blocks(const std::vector<Sample>& narrow_columns);
   // Two picture columns of a row (`indices`) blended as `s` says, spread, in 1024ths.
   uint64_t blend_column(const uint8_t* indices, const Sample& s) const;

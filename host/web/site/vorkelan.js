@@ -186,18 +186,30 @@
   let firstFrameAt;
   const caughtUpWaiters = [];
 
+  // A picture of the test's own (indices, and the palette as 6-bit red, green, blue), given
+  // to the program's host.
+  const give = (indices, palette, width, height) => {
+    const at = program._vorkelan_given_picture(width, height);
+    program.HEAPU8.set(indices, at);
+    program.HEAPU8.set(palette, at + indices.length);
+  };
+
   // For tests and the benchmark: the pictures drawn so far and when the first was, a way to
-  // show a picture of a test's own, and with ?clock=virtual the clock itself. (The
-  // program's end status is on the body.)
+  // show a picture of a test's own or to compare the host's two ways of fitting it, and
+  // with ?clock=virtual the clock itself. (The program's end status is on the body.)
   window.vorkelanPage = {
     shown: () => shown,
-    // A picture of the test's own (indices, and the palette as 6-bit red, green, blue),
-    // fitted to an area of width x height device pixels by the program's host and shown.
+    // The given picture fitted to an area of width x height device pixels and shown.
     showGiven(indices, palette, width, height, areaWidth, areaHeight) {
-      const at = program._vorkelan_given_picture(width, height);
-      program.HEAPU8.set(indices, at);
-      program.HEAPU8.set(palette, at + indices.length);
+      give(indices, palette, width, height);
       program._vorkelan_show_given_picture(areaWidth, areaHeight);
+    },
+    // The first byte in which the given picture, fitted to outWidth x outHeight pixels with
+    // its columns blended in blocks, differs from it blended one at a time: -1 for none,
+    // -2 if the host has no blocks.
+    givenBlocksDiffer(indices, palette, width, height, outWidth, outHeight) {
+      give(indices, palette, width, height);
+      return program._vorkelan_given_picture_blocks_differ(outWidth, outHeight);
     },
     firstFrameAt: () => firstFrameAt,
     advance: virtualClock ? (ticks) => new Promise((resolve) => {

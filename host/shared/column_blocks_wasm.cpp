@@ -1,0 +1,130 @@
+// The blocks with WebAssembly SIMD: four narrow pixels, one 128-bit vector, shuffled out of
+// a window of four picture pixels.
+#include "host/shared/column_blocks.h"
+
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+
+namespace host {
+
+bool column_blocks_available() {
+  return true;  // the page is built for SIMD
+}
+
+ColumnBlock column_block(uint32_t first, const std::array<uint32_t, kColumnBlockPixels>& lanes,
+                         const std::array<uint16_t, kColumnBlockPixels>& weight) {
+  ColumnBlock block{};
+  block.first = first;
+  for (size_t i = 0; i < kColumnBlockPixels; ++i) {
+    block.blends[i] = weight[i] != 0 ? ~0u : 0u;
+    for (size_t byte = 0; byte < 4; ++byte) {
+      block.shuffle[4 * i + byte] = static_cast<uint8_t>(4 * lanes[i] + byte);
+      block.weights[4 * i + byte] = static_cast<int16_t>(weight[i]);
+    }
+  }
+  return block;
+}
+
+namespace {
+
+v128_t load(const void* at) {
+  return wasm_v128_load(at);
+}
+
+// Two pixels' 16ths from each row, blended down as `across` says, as words in pixel order.
+v128_t blend_down(v128_t top, v128_t bottom, v128_t across) {
+  const v128_t half_level = wasm_i32x4_splat(4096);
+  const v128_t first = wasm_u32x4_shr(
+      wasm_i32x4_add(
+          wasm_i32x4_dot_i16x8(wasm_i16x8_shuffle(top, bottom, 0, 8, 1, 9, 2, 10, 3, 11), across),
+          half_level),
+      13);
+  const v128_t second = wasm_u32x4_shr(
+      wasm_i32x4_add(
+          wasm_i32x4_dot_i16x8(wasm_i16x8_shuffle(top, bottom, 4, 12, 5, 13, 6, 14, 7, 15), across),
+          half_level),
+      13);
+  return wasm_i16x8_narrow_i32x4(first, second);
+}
+
+// Bytes widened to words, `keep` 256ths of `top` and `take` of `bottom`, rounded.
+v128_t blend_bytes(v128_t top, v128_t bottom, v128_t keep, v128_t take) {
+  const v128_t sum = wasm_i16x8_add(wasm_i16x8_mul(top, keep), wasm_i16x8_mul(bottom, take));
+  return wasm_u16x8_shr(wasm_i16x8_add(sum, wasm_i16x8_splat(128)), 8);
+}
+
+// Four pixels blended byte by byte.
+v128_t blend_pixels(v128_t top, v128_t bottom, v128_t keep, v128_t take) {
+  const v128_t low = blend_bytes(wasm_u16x8_extend_low_u8x16(top),
+                                 wasm_u16x8_extend_low_u8x16(bottom), keep, take);
+  const v128_t high = blend_bytes(wasm_u16x8_extend_high_u8x16(top),
+                                  wasm_u16x8_extend_high_u8x16(bottom), keep, take);
+  return wasm_u8x16_narrow_i16x8(low, high);
+}
+
+}  // namespace
+
+void blend_column_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* pixels,
+                         uint32_t* narrow, uint16_t* sixteenths) {
+  for (size_t i = 0; i < count; ++i) {
+    const ColumnBlock& block = blocks[i];
+    const v128_t shuffle = load(block.shuffle.data());
+    const v128_t left = wasm_i8x16_swizzle(load(pixels + block.first), shuffle);
+    const v128_t right = wasm_i8x16_swizzle(load(pixels + block.first + 1), shuffle);
+    const v128_t weight_low = load(block.weights.data());
+    const v128_t weight_high = load(block.weights.data() + 8);
+    const v128_t left_low = wasm_u16x8_extend_low_u8x16(left);
+    const v128_t left_high = wasm_u16x8_extend_high_u8x16(left);
+    // a*(1024-w) + b*w rounded to 1024ths is a + ((b-a)*w + 512) >> 10, which q15mulr
+    // gives exactly from (b-a)*32 and w (never both -32768, so never saturated); to 16ths,
+    // from (b-a)*32 and w*16.
+    const v128_t step_low =
+        wasm_i16x8_shl(wasm_i16x8_sub(wasm_u16x8_extend_low_u8x16(right), left_low), 5);
+    const v128_t step_high =
+        wasm_i16x8_shl(wasm_i16x8_sub(wasm_u16x8_extend_high_u8x16(right), left_high), 5);
+    const v128_t low = wasm_i16x8_add(left_low, wasm_i16x8_q15mulr_sat(step_low, weight_low));
+    const v128_t high = wasm_i16x8_add(left_high, wasm_i16x8_q15mulr_sat(step_high, weight_high));
+    wasm_v128_store(narrow + 4 * i, wasm_u8x16_narrow_i16x8(low, high));
+    uint16_t* out = sixteenths + 16 * i;
+    wasm_v128_store(
+        out, wasm_i16x8_add(wasm_i16x8_shl(left_low, 4),
+                            wasm_i16x8_q15mulr_sat(step_low, wasm_i16x8_shl(weight_low, 4))));
+    wasm_v128_store(
+        out + 8, wasm_i16x8_add(wasm_i16x8_shl(left_high, 4),
+                                wasm_i16x8_q15mulr_sat(step_high, wasm_i16x8_shl(weight_high, 4))));
+  }
+}
+
+void blend_row_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* top,
+                      const uint32_t* bottom, const uint16_t* top_16ths,
+                      const uint16_t* bottom_16ths, uint16_t take, uint16_t down,
+                      uint32_t* narrow) {
+  const v128_t keep_bytes = wasm_i16x8_splat(static_cast<int16_t>(256 - take));
+  const v128_t take_bytes = wasm_i16x8_splat(static_cast<int16_t>(take));
+  // Word pairs (top, bottom) times (up, down), summed by the dot product.
+  const v128_t across =
+      wasm_i32x4_splat(static_cast<int32_t>((uint32_t{down} << 16) | (512u - down)));
+  for (size_t i = 0; i < count; ++i) {
+    const v128_t bytes =
+        blend_pixels(load(top + 4 * i), load(bottom + 4 * i), keep_bytes, take_bytes);
+    const uint16_t* t16 = top_16ths + 16 * i;
+    const uint16_t* b16 = bottom_16ths + 16 * i;
+    const v128_t columns = wasm_u8x16_narrow_i16x8(
+        blend_down(load(t16), load(b16), across), blend_down(load(t16 + 8), load(b16 + 8), across));
+    wasm_v128_store(narrow + 4 * i,
+                    wasm_v128_bitselect(columns, bytes, load(blocks[i].blends.data())));
+  }
+}
+
+void blend_row_bytes(const uint32_t* top, const uint32_t* bottom, size_t pixels, uint16_t take,
+                     uint32_t* narrow) {
+  const v128_t keep_bytes = wasm_i16x8_splat(static_cast<int16_t>(256 - take));
+  const v128_t take_bytes = wasm_i16x8_splat(static_cast<int16_t>(take));
+  for (size_t i = 0; i < pixels; i += kColumnBlockPixels)
+    wasm_v128_store(narrow + i,
+                    blend_pixels(load(top + i), load(bottom + i), keep_bytes, take_bytes));
+}
+
+}  // namespace host
+
+#endif
