@@ -176,6 +176,11 @@ test('while the phone\'s keyboard is up, the whole picture stays in what can be 
     visualViewport.dispatchEvent(new Event('resize'));
   }, seen);
   await apply.play(['wait 1']);  // the host fits the picture to its new room
+  // The room is observed at the page's next frame, which a loaded machine may give late.
+  await apply.page.waitForFunction(({ top, height }) => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return box.top >= top - 0.5 && box.bottom <= top + height + 0.5;
+  }, seen, { timeout: 5000 }).catch(() => {});  // the assertion below says what it saw
   const box = await apply.page.locator('#screen').boundingBox();
   assert.ok(box.y >= seen.top - 0.5 && box.y + box.height <= seen.top + seen.height + 0.5,
     `the picture at ${box.y}..${box.y + box.height}, the seen part at ${seen.top}..${seen.top + seen.height}`);
@@ -183,6 +188,8 @@ test('while the phone\'s keyboard is up, the whole picture stays in what can be 
 
   await apply.page.evaluate(() => document.activeElement.blur());  // the keyboard goes
   await apply.play(['wait 1']);
+  await apply.page.waitForFunction((height) => document.getElementById('screen')
+    .getBoundingClientRect().height > height, box.height, { timeout: 5000 }).catch(() => {});
   assert.ok((await apply.page.locator('#screen').boundingBox()).height > box.height, 'back to its room');
   assert.deepEqual(apply.errors, []);
   await apply.page.context().close();
