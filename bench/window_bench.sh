@@ -59,7 +59,8 @@ g++ -std=c++20 -O2 -o "$work/measure_window" "$root/bench/window/measure_window.
 g++ -std=c++20 -O2 -o "$work/floor_window" "$root/bench/window/floor_window.cpp" \
   $(pkg-config --cflags --libs sdl2)
 # shellcheck disable=SC2046 # the flags are words
-g++ -std=c++20 -O2 -o "$work/fresh_floor_window" "$root/bench/window/fresh_floor_window.cpp" \
+g++ -std=c++20 -O2 -I"$root" -o "$work/fresh_floor_window" \
+  "$root/bench/window/fresh_floor_window.cpp" "$root/host/shared/screen_area.cpp" \
   $(pkg-config --cflags --libs sdl2)
 nasm -f bin -o "$work/cycle.com" "$root/bench/dos/cycle.asm"
 dosbox_conf() {

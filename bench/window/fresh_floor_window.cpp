@@ -26,26 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "bare_window.h"
+#include "host/shared/screen_area.h"
+
 namespace {
 
 enum class Stores { fill, string, stream, copy };
 
-struct Area {
-  int x, y, width, height;
-};
-
-// The window programs' 4:3 area (host/shared/screen_area.cpp), rounded alike.
-Area four_by_three(int width, int height) {
-  Area area{0, 0, width, height};
-  if (width * 3 > height * 4) {
-    area.width = (height * 4 + 1) / 3;
-    area.x = (width - area.width) / 2;
-  } else {
-    area.height = (width * 3 + 2) / 4;
-    area.y = (height - area.height) / 2;
-  }
-  return area;
-}
+using Area = host::ScreenArea;
 
 uint32_t* row_of(SDL_Surface* surface, const Area& area, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
@@ -88,10 +76,7 @@ void copy_area(SDL_Surface* surface, const Area& area, const std::vector<uint32_
 
 std::vector<uint32_t> noise(const SDL_PixelFormat* format, const Area& area, uint32_t seed) {
   std::vector<uint32_t> picture(static_cast<size_t>(area.width) * area.height);
-  for (uint32_t& pixel : picture) {
-    seed = seed * 1103515245u + 12345u;
-    pixel = SDL_MapRGB(format, static_cast<uint8_t>(16 + ((seed >> 16) & 127)), 0, 0);
-  }
+  for (uint32_t& pixel : picture) pixel = bare_window::noise_pixel(format, seed);
   return picture;
 }
 
@@ -111,65 +96,41 @@ int main(int argc, char** argv) {
   if (stores == Stores::stream && !__builtin_cpu_supports("avx2")) stores = Stores::fill;
   const int width = argc > first + 1 ? std::atoi(argv[first]) : 960;
   const int height = argc > first + 1 ? std::atoi(argv[first + 1]) : 720;
-  // As the window programs present: through X's shared memory, not a GL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window =
-      SDL_CreateWindow("fresh floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) return 1;
-  SDL_Surface* drawn = nullptr;
-  int drawn_width = 0, drawn_height = 0;
   std::vector<uint32_t> pictures[2];
   uint32_t frame = 0;
-  const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t tick = frequency * 65536 / 1193182;  // 54.9 ms
-  uint64_t next = SDL_GetPerformanceCounter();
-  for (;;) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) return 1;
-    const Area area = four_by_three(surface->w, surface->h);
-    const bool fresh_surface =
-        surface != drawn || surface->w != drawn_width || surface->h != drawn_height;
-    if (fresh_surface) {
-      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-      if (stores == Stores::copy)
-        for (uint32_t i = 0; i < 2; ++i) pictures[i] = noise(surface->format, area, i + 1);
-      drawn = surface;
-      drawn_width = surface->w;
-      drawn_height = surface->h;
-    }
-    SDL_LockSurface(surface);
-    const uint32_t red = SDL_MapRGB(surface->format, static_cast<uint8_t>(16 + frame % 128), 0, 0);
-    switch (stores) {
-      case Stores::fill:
-        fill_area(surface, area, red);
-        break;
-      case Stores::string:
-        string_fill_area(surface, area, red);
-        break;
-      case Stores::stream:
-        stream_area(surface, area, red);
-        break;
-      case Stores::copy:
-        copy_area(surface, area, pictures[frame % 2]);
-        break;
-    }
-    SDL_UnlockSurface(surface);
-    ++frame;
-    if (fresh_surface) {
-      SDL_UpdateWindowSurface(window);
-    } else {
-      const SDL_Rect rect{area.x, area.y, area.width, area.height};
-      SDL_UpdateWindowSurfaceRects(window, &rect, 1);
-    }
-    next += tick;
-    // Events until the next tick, without presenting in between.
-    for (uint64_t now = SDL_GetPerformanceCounter(); now < next;
-         now = SDL_GetPerformanceCounter()) {
-      SDL_Event event;
-      const int wait_ms = static_cast<int>((next - now) * 1000 / frequency) + 1;
-      if (SDL_WaitEventTimeout(&event, wait_ms) != 0 && event.type == SDL_QUIT) return 0;
-    }
-  }
+  return bare_window::run("fresh floor", width, height,
+                          [&](SDL_Window* window, SDL_Surface* surface, bool new_surface) {
+                            const Area area = host::four_by_three_area(surface->w, surface->h);
+                            if (new_surface) {
+                              SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+                              if (stores == Stores::copy)
+                                for (uint32_t i = 0; i < 2; ++i)
+                                  pictures[i] = noise(surface->format, area, i + 1);
+                            }
+                            SDL_LockSurface(surface);
+                            const uint32_t red = SDL_MapRGB(
+                                surface->format, static_cast<uint8_t>(16 + frame % 128), 0, 0);
+                            switch (stores) {
+                              case Stores::fill:
+                                fill_area(surface, area, red);
+                                break;
+                              case Stores::string:
+                                string_fill_area(surface, area, red);
+                                break;
+                              case Stores::stream:
+                                stream_area(surface, area, red);
+                                break;
+                              case Stores::copy:
+                                copy_area(surface, area, pictures[frame % 2]);
+                                break;
+                            }
+                            SDL_UnlockSurface(surface);
+                            ++frame;
+                            if (new_surface) {
+                              SDL_UpdateWindowSurface(window);
+                            } else {
+                              const SDL_Rect rect{area.x, area.y, area.width, area.height};
+                              SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+                            }
+                          });
 }
