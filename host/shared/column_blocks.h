@@ -62,4 +62,27 @@ void blend_row_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* t
 void blend_row_bytes(const uint32_t* top, const uint32_t* bottom, size_t pixels, uint16_t take,
                      uint32_t* narrow);
 
+// Narrow rows in pairs, where the backend has them (WebAssembly): narrow pixel 2c shows
+// picture column c alone and 2c + 1 blends it with column c + 1, so that the pixels shown
+// alone need no blend and each blend only its own.
+#if defined(__wasm_simd128__)
+inline constexpr bool kColumnPairs = true;
+#else
+inline constexpr bool kColumnPairs = false;
+#endif
+
+// The pairs of `columns` picture columns (rounded up to four) from `pixels` (a picture row
+// through the palette, with room for four pixels past the last): each blend by
+// weights[4c] / 1024, the weight of column c repeated for its four bytes; the blends' bytes
+// in 16ths, four words a column, into `sixteenths`.
+void pair_row(const uint32_t* pixels, const int16_t* weights, size_t columns, uint32_t* narrow,
+              uint16_t* sixteenths);
+
+// The pairs of a row between two: the columns shown alone `take` 256ths of the way from
+// `top` to `bottom` (their picture rows through the palette) byte by byte, the blends from
+// their 16ths `down` 512ths of the way.
+void blend_pair_rows(const uint32_t* top, const uint32_t* bottom, const uint16_t* top_16ths,
+                     const uint16_t* bottom_16ths, size_t columns, uint16_t take, uint16_t down,
+                     uint32_t* narrow);
+
 }  // namespace host

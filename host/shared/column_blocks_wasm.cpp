@@ -62,6 +62,36 @@ v128_t blend_pixels(v128_t top, v128_t bottom, v128_t keep, v128_t take) {
   return wasm_u8x16_narrow_i16x8(low, high);
 }
 
+// Four pixels blended with their right neighbours by `weight_low` (pixels 0, 1) and
+// `weight_high` (2, 3) in 1024ths; the same in 16ths, as words in pixel order, to `out`.
+v128_t blend_across(v128_t left, v128_t right, v128_t weight_low, v128_t weight_high,
+                    uint16_t* out) {
+  const v128_t left_low = wasm_u16x8_extend_low_u8x16(left);
+  const v128_t left_high = wasm_u16x8_extend_high_u8x16(left);
+  // a*(1024-w) + b*w rounded to 1024ths is a + ((b-a)*w + 512) >> 10, which q15mulr
+  // gives exactly from (b-a)*32 and w (never both -32768, so never saturated); to 16ths,
+  // from (b-a)*32 and w*16.
+  const v128_t step_low =
+      wasm_i16x8_shl(wasm_i16x8_sub(wasm_u16x8_extend_low_u8x16(right), left_low), 5);
+  const v128_t step_high =
+      wasm_i16x8_shl(wasm_i16x8_sub(wasm_u16x8_extend_high_u8x16(right), left_high), 5);
+  const v128_t low = wasm_i16x8_add(left_low, wasm_i16x8_q15mulr_sat(step_low, weight_low));
+  const v128_t high = wasm_i16x8_add(left_high, wasm_i16x8_q15mulr_sat(step_high, weight_high));
+  wasm_v128_store(out,
+                  wasm_i16x8_add(wasm_i16x8_shl(left_low, 4),
+                                 wasm_i16x8_q15mulr_sat(step_low, wasm_i16x8_shl(weight_low, 4))));
+  wasm_v128_store(
+      out + 8, wasm_i16x8_add(wasm_i16x8_shl(left_high, 4),
+                              wasm_i16x8_q15mulr_sat(step_high, wasm_i16x8_shl(weight_high, 4))));
+  return wasm_u8x16_narrow_i16x8(low, high);
+}
+
+// Four pixels shown alone and their four blends, in pairs, to `narrow`.
+void store_pairs(v128_t alone, v128_t blends, uint32_t* narrow) {
+  wasm_v128_store(narrow, wasm_i32x4_shuffle(alone, blends, 0, 4, 1, 5));
+  wasm_v128_store(narrow + 4, wasm_i32x4_shuffle(alone, blends, 2, 6, 3, 7));
+}
+
 }  // namespace
 
 void blend_column_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* pixels,
@@ -71,27 +101,19 @@ void blend_column_blocks(const ColumnBlock* blocks, size_t count, const uint32_t
     const v128_t shuffle = load(block.shuffle.data());
     const v128_t left = wasm_i8x16_swizzle(load(pixels + block.first), shuffle);
     const v128_t right = wasm_i8x16_swizzle(load(pixels + block.first + 1), shuffle);
-    const v128_t weight_low = load(block.weights.data());
-    const v128_t weight_high = load(block.weights.data() + 8);
-    const v128_t left_low = wasm_u16x8_extend_low_u8x16(left);
-    const v128_t left_high = wasm_u16x8_extend_high_u8x16(left);
-    // a*(1024-w) + b*w rounded to 1024ths is a + ((b-a)*w + 512) >> 10, which q15mulr
-    // gives exactly from (b-a)*32 and w (never both -32768, so never saturated); to 16ths,
-    // from (b-a)*32 and w*16.
-    const v128_t step_low =
-        wasm_i16x8_shl(wasm_i16x8_sub(wasm_u16x8_extend_low_u8x16(right), left_low), 5);
-    const v128_t step_high =
-        wasm_i16x8_shl(wasm_i16x8_sub(wasm_u16x8_extend_high_u8x16(right), left_high), 5);
-    const v128_t low = wasm_i16x8_add(left_low, wasm_i16x8_q15mulr_sat(step_low, weight_low));
-    const v128_t high = wasm_i16x8_add(left_high, wasm_i16x8_q15mulr_sat(step_high, weight_high));
-    wasm_v128_store(narrow + 4 * i, wasm_u8x16_narrow_i16x8(low, high));
-    uint16_t* out = sixteenths + 16 * i;
-    wasm_v128_store(
-        out, wasm_i16x8_add(wasm_i16x8_shl(left_low, 4),
-                            wasm_i16x8_q15mulr_sat(step_low, wasm_i16x8_shl(weight_low, 4))));
-    wasm_v128_store(
-        out + 8, wasm_i16x8_add(wasm_i16x8_shl(left_high, 4),
-                                wasm_i16x8_q15mulr_sat(step_high, wasm_i16x8_shl(weight_high, 4))));
+    wasm_v128_store(narrow + 4 * i,
+                    blend_across(left, right, load(block.weights.data()),
+                                 load(block.weights.data() + 8), sixteenths + 16 * i));
+  }
+}
+
+void pair_row(const uint32_t* pixels, const int16_t* weights, size_t columns, uint32_t* narrow,
+              uint16_t* sixteenths) {
+  for (size_t c = 0; c < columns; c += 4) {
+    const v128_t alone = load(pixels + c);
+    const v128_t blends = blend_across(alone, load(pixels + c + 1), load(weights + 4 * c),
+                                       load(weights + 4 * c + 8), sixteenths + 4 * c);
+    store_pairs(alone, blends, narrow + 2 * c);
   }
 }
 
@@ -113,6 +135,23 @@ void blend_row_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* t
         blend_down(load(t16), load(b16), across), blend_down(load(t16 + 8), load(b16 + 8), across));
     wasm_v128_store(narrow + 4 * i,
                     wasm_v128_bitselect(columns, bytes, load(blocks[i].blends.data())));
+  }
+}
+
+void blend_pair_rows(const uint32_t* top, const uint32_t* bottom, const uint16_t* top_16ths,
+                     const uint16_t* bottom_16ths, size_t columns, uint16_t take, uint16_t down,
+                     uint32_t* narrow) {
+  const v128_t keep_bytes = wasm_i16x8_splat(static_cast<int16_t>(256 - take));
+  const v128_t take_bytes = wasm_i16x8_splat(static_cast<int16_t>(take));
+  const v128_t across =
+      wasm_i32x4_splat(static_cast<int32_t>((uint32_t{down} << 16) | (512u - down)));
+  for (size_t c = 0; c < columns; c += 4) {
+    const v128_t alone = blend_pixels(load(top + c), load(bottom + c), keep_bytes, take_bytes);
+    const uint16_t* t16 = top_16ths + 4 * c;
+    const uint16_t* b16 = bottom_16ths + 4 * c;
+    const v128_t blends = wasm_u8x16_narrow_i16x8(blend_down(load(t16), load(b16), across),
+                                                  blend_down(load(t16 + 8), load(b16 + 8), across));
+    store_pairs(alone, blends, narrow + 2 * c);
   }
 }
 

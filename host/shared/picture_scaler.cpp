@@ -136,16 +136,51 @@ void PictureScaler::plan(int picture_width, int picture_height, int width, int h
   narrow_width_ = next;
   narrow_is_picture_ =
       column_blends_.empty() && column_runs_.size() == static_cast<size_t>(picture_width);
-  widener_.plan(narrow_of_output);
+  const std::vector<uint16_t> pair_of_output = plan_pairs(columns);
+  if (!pair_of_output.empty()) narrow_width_ = 2 * pair_columns_;
+  widener_.plan(pair_of_output.empty() ? narrow_of_output : pair_of_output);
   slot_width_ = narrow_width_ + RowWidener::kRoom;
   slot_pixels_.assign(kRowSlots * slot_width_, 0);
   slot_sixteenths_.assign(narrow_is_picture_ ? 0 : kRowSlots * slot_width_ * 4, 0);
   blended_.assign(slot_width_, 0);
-  plan_blocks(narrow_columns);
+  blocks_.clear();
+  if (pair_of_output.empty()) plan_blocks(narrow_columns);
+}
+
+std::vector<uint16_t> PictureScaler::plan_pairs(const std::vector<Sample>& columns) {
+  pair_columns_ = 0;
+  pair_weights_.clear();
+  slot_runs_.clear();
+  if (!kColumnPairs || blends_ != Blends::in_blocks || narrow_is_picture_) return {};
+  const size_t picture_width = static_cast<size_t>(picture_width_);
+  const size_t rounded = (picture_width + 3) / 4 * 4;
+  std::vector<uint16_t> weights(rounded, 0);
+  std::vector<uint16_t> pair_of_output(columns.size());
+  for (size_t x = 0; x < columns.size(); ++x) {
+    const Sample& c = columns[x];
+    if (c.weight == 0) {
+      pair_of_output[x] = static_cast<uint16_t>(2 * c.first);
+      continue;
+    }
+    if (c.second != c.first + 1 || (weights[c.first] != 0 && weights[c.first] != c.weight))
+      return {};
+    weights[c.first] = c.weight;
+    pair_of_output[x] = static_cast<uint16_t>(2 * c.first + 1);
+  }
+  // Where the output shrinks past a pair, or skips one, a block would need more.
+  for (size_t x = 0; x + 3 < pair_of_output.size(); x += 4)
+    if (pair_of_output[x + 3] - pair_of_output[x] > 3) return {};
+  pair_columns_ = rounded;
+  pair_weights_.resize(4 * rounded);
+  for (size_t c = 0; c < rounded; ++c)
+    std::fill_n(pair_weights_.begin() + static_cast<ptrdiff_t>(4 * c), 4,
+                static_cast<int16_t>(weights[c]));
+  runs_width_ = rounded + 4;  // a blend reads four pixels from the next column
+  slot_runs_.assign(kRowSlots * runs_width_, 0);
+  return pair_of_output;
 }
 
 void PictureScaler::plan_blocks(const std::vector<Sample>& narrow_columns) {
-  blocks_.clear();
   if (blends_ != Blends::in_blocks || narrow_is_picture_) return;
   // Each narrow pixel as the picture column it starts from and its weight; the last
   // block's pixels past the row blend column 0 with its neighbour and are ignored.
@@ -197,6 +232,13 @@ const uint32_t* PictureScaler::single_row(const vpc::Picture& picture, uint16_t 
   }
   // The blended columns, and the same in 16ths for the rows that blend this row again.
   uint16_t* sixteenths = slot_sixteenths_.data() + slot * slot_width_ * 4;
+  if (pair_columns_ != 0) {
+    uint32_t* runs = slot_runs_.data() + slot * runs_width_;
+    for (size_t x = 0; x < picture_width; ++x) runs[x] = lookup_[indices[x]];
+    if constexpr (kColumnPairs)
+      pair_row(runs, pair_weights_.data(), pair_columns_, row, sixteenths);
+    return row;
+  }
   if (!blocks_.empty()) {
     for (size_t x = 0; x < picture_width; ++x) picture_row_[x] = lookup_[indices[x]];
     blend_column_blocks(blocks_.data(), blocks_.size(), picture_row_.data(), row, sixteenths);
@@ -223,6 +265,13 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
   const auto* bottom = reinterpret_cast<const uint8_t*>(single_row(picture, s.second));
   const uint16_t take = row_weights_[y], keep = static_cast<uint16_t>(256 - take);
   const uint32_t down = row_weights_512_[y], up = 512u - down;
+  if (pair_columns_ != 0) {
+    if constexpr (kColumnPairs)
+      blend_pair_rows(runs_of(s.first), runs_of(s.second), sixteenths_of(s.first),
+                      sixteenths_of(s.second), pair_columns_, take, static_cast<uint16_t>(down),
+                      blended_.data());
+    return;
+  }
   if (!blocks_.empty()) {
     blend_row_blocks(blocks_.data(), blocks_.size(), reinterpret_cast<const uint32_t*>(top),
                      reinterpret_cast<const uint32_t*>(bottom), sixteenths_of(s.first),

@@ -13,7 +13,9 @@
 // Each row is made narrow (RowWidener): a picture row's pixels and its blended columns,
 // once each, in a small buffer that stays in the cache. Blended rows are blended there,
 // and every output row is widened from its narrow row as it is stored; nothing here reads
-// the output back.
+// the output back. With WebAssembly the narrow row is in pairs where the sizes allow: each
+// picture column, then its blend with the next whether or not the output shows it, so that
+// no pixel shown alone is blended and each blend is blended once.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +74,11 @@ class PictureScaler {
   void plan(int picture_width, int picture_height, int width, int height);
   // The narrow row in blocks, if each block's pixels lie within as many picture pixels.
   void plan_blocks(const std::vector<Sample>& narrow_columns);
+  // The narrow row in pairs (column_blocks.h) where the backend has them, each boundary
+  // between two columns blends by one weight at most and the widener's blocks of four
+  // output pixels lie within four narrow pixels; then which pair pixel each output pixel
+  // shows, else nothing.
+  std::vector<uint16_t> plan_pairs(const std::vector<Sample>& columns);
   // Two picture columns of a row (`indices`) blended as `s` says, spread, in 1024ths.
   uint64_t blend_column(const uint8_t* indices, const Sample& s) const;
   // Picture row `source` as a narrow row, made in its slot unless it is there.
@@ -80,6 +87,10 @@ class PictureScaler {
   void draw_blended_row(const vpc::Picture& picture, size_t y);
   // The slot of a picture row: a blended row needs the two it lies between.
   static size_t slot_of(uint16_t source) { return source % kRowSlots; }
+  // Picture row `source` through the palette, kept where the row is made in pairs.
+  const uint32_t* runs_of(uint16_t source) const {
+    return slot_runs_.data() + slot_of(source) * runs_width_;
+  }
   // The 16ths of picture row `source`'s narrow row, where it has blended columns.
   uint16_t* sixteenths_of(uint16_t source) {
     return slot_sixteenths_.data() + slot_of(source) * slot_width_ * 4;
@@ -105,6 +116,12 @@ class PictureScaler {
   // through the palette that they blend, with room past its end.
   std::vector<ColumnBlock> blocks_;
   std::vector<uint32_t> picture_row_;
+  // In pairs: the picture columns (a multiple of four) and each one's weight towards the
+  // next, four times over; each slot's picture row through the palette, with room.
+  size_t pair_columns_ = 0;
+  std::vector<int16_t> pair_weights_;
+  size_t runs_width_ = 0;
+  std::vector<uint32_t> slot_runs_;
   // The last few picture rows made, as narrow rows, and their blended columns in 16ths,
   // four 16-bit words a narrow pixel, bytes in memory order (kept only where a column
   // blends); which picture rows they are, -1 for none this draw.

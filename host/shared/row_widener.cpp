@@ -143,7 +143,7 @@ const std::vector<RowWidener::Block>& RowWidener::blocks_for(size_t lead) {
     Block block{};
     block.first = narrow_of_output_[x];
     for (size_t i = 0; i < kBlockPixels; ++i) {
-      // At most three past the first: each pixel moves on by one at most.
+      // At most three past the first, as plan() is given.
       const auto from = static_cast<uint8_t>(narrow_of_output_[x + i] - block.first);
       for (size_t byte = 0; byte < 4; ++byte)
         block.shuffle[4 * i + byte] = static_cast<uint8_t>(4 * from + byte);

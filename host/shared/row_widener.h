@@ -41,8 +41,9 @@ class RowWidener {
     uint32_t first;
   };
 
-  // Which narrow pixel each output pixel shows: 0 for the first, then each the one before
-  // or one more.
+  // Which narrow pixel each output pixel shows: 0 for the first, then each no lower than
+  // the one before, and each block's pixels within as many narrow pixels (four output
+  // pixels from the first of theirs within four, eight within eight for wide blocks).
   void plan(const std::vector<uint16_t>& narrow_of_output);
   // A narrow row needs this many pixels of room past its last, read and ignored: a wide
   // block reads eight from its first.
