@@ -335,10 +335,14 @@ void PictureScaler::draw(const vpc::Picture& picture, int width, int height, uin
     } else if (y == 0 || !(s == rows_[y - 1])) {
       draw_blended_row(picture, y);
     }
-    if (y + kPagesAhead < rows_.size())
-      ask_for_pages(out + static_cast<ptrdiff_t>(y + kPagesAhead) * pitch,
-                    static_cast<size_t>(width));
-    widener_.widen(row, out + static_cast<ptrdiff_t>(y) * pitch);
+    // A row shown again right below is stored twice from one widening.
+    const size_t shown = y + 1 < rows_.size() && rows_[y + 1] == s ? 2 : 1;
+    for (size_t ahead = y + kPagesAhead; ahead < y + kPagesAhead + shown; ++ahead)
+      if (ahead < rows_.size())
+        ask_for_pages(out + static_cast<ptrdiff_t>(ahead) * pitch, static_cast<size_t>(width));
+    uint32_t* target = out + static_cast<ptrdiff_t>(y) * pitch;
+    widener_.widen(row, target, shown == 2 ? target + pitch : nullptr);
+    y += shown - 1;
   }
   widener_.finish();
 }

@@ -15,7 +15,8 @@
 // and every output row is widened from its narrow row as it is stored; nothing here reads
 // the output back. With WebAssembly the narrow row is in pairs where the sizes allow: each
 // picture column, then its blend with the next whether or not the output shows it, so that
-// no pixel shown alone is blended and each blend is blended once.
+// no pixel shown alone is blended and each blend is blended once. An output row shown
+// again below is stored twice from one widening.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -37,6 +37,17 @@ void shuffle_blocks(const RowWidener::Block* block, size_t count, const uint32_t
   }
 }
 
+void shuffle_blocks_twice(const RowWidener::Block* block, size_t count, const uint32_t* narrow,
+                          uint32_t* out, uint32_t* twin) {
+  for (size_t i = 0; i < count; ++i, ++block) {
+    const v128_t pixels = wasm_v128_load(narrow + block->first);
+    const v128_t shuffle = wasm_v128_load(block->shuffle.data());
+    const v128_t shown = wasm_i8x16_swizzle(pixels, shuffle);
+    wasm_v128_store(out + kBlockPixels * i, shown);
+    wasm_v128_store(twin + kBlockPixels * i, shown);
+  }
+}
+
 }  // namespace
 #endif
 
@@ -168,18 +179,24 @@ const std::vector<RowWidener::WideBlock>& RowWidener::wide_blocks_for(size_t lea
   return blocks;
 }
 
-void RowWidener::widen(const uint32_t* narrow, uint32_t* out) {
+void RowWidener::widen(const uint32_t* narrow, uint32_t* out, uint32_t* twin) {
 #if VORKELAN_SHUFFLED_WASM
   if (stores_ == Stores::shuffled) {
     // Unaligned stores cost nothing more here: the blocks start at the row's first pixel.
     const std::vector<Block>& blocks = blocks_for(0);
-    shuffle_blocks(blocks.data(), blocks.size(), narrow, out);
     const size_t done = blocks.size() * kBlockPixels;
-    widen_plainly(narrow_of_output_.data() + done, narrow, out + done,
-                  narrow_of_output_.size() - done);
+    const size_t rest = narrow_of_output_.size() - done;
+    if (twin == nullptr) {
+      shuffle_blocks(blocks.data(), blocks.size(), narrow, out);
+    } else {
+      shuffle_blocks_twice(blocks.data(), blocks.size(), narrow, out, twin);
+      widen_plainly(narrow_of_output_.data() + done, narrow, twin + done, rest);
+    }
+    widen_plainly(narrow_of_output_.data() + done, narrow, out + done, rest);
     return;
   }
 #endif
+  if (twin != nullptr) widen(narrow, twin);
 #if VORKELAN_SHUFFLED_STREAMING
   const auto address = reinterpret_cast<uintptr_t>(out);
   const bool streaming = stores_ == Stores::streaming || stores_ == Stores::wide_streaming;

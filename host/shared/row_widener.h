@@ -48,8 +48,9 @@ class RowWidener {
   // A narrow row needs this many pixels of room past its last, read and ignored: a wide
   // block reads eight from its first.
   static constexpr size_t kRoom = 7;
-  // The output row at `out` from `narrow`.
-  void widen(const uint32_t* narrow, uint32_t* out);
+  // The output row at `out` from `narrow`, and the same row at `twin` unless it is null
+  // (with WebAssembly from the same shuffles).
+  void widen(const uint32_t* narrow, uint32_t* out, uint32_t* twin = nullptr);
   // After the last row of a picture: its stores are seen by any reader.
   void finish() const;
 

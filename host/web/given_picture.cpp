@@ -25,10 +25,10 @@ const vpc::Picture& filled_in() {
   return given;
 }
 
-std::vector<uint32_t> fitted(int width, int height, host::PictureScaler::Blends blends) {
+std::vector<uint32_t> fitted(int width, int height, host::RowWidener::Stores stores,
+                             host::PictureScaler::Blends blends) {
   std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
-  host::PictureScaler(host::RowWidener::chosen_at_start(), host::PictureScaler::Pixels::rgba8888,
-                      blends)
+  host::PictureScaler(stores, host::PictureScaler::Pixels::rgba8888, blends)
       .draw(filled_in(), width, height, out.data(), width);
   return out;
 }
@@ -54,13 +54,16 @@ EMSCRIPTEN_KEEPALIVE void vorkelan_show_given_picture(int width, int height) {
 }
 
 // The first byte of the picture filled in, fitted to width x height pixels as the page
-// fits it, in which blends in blocks differ from blends one at a time: -1 for none, -2
-// where the page blends one at a time anyway.
+// fits it (blends in blocks, rows widened as the page widens them), that differs from the
+// same fitted a pixel at a time (blends one at a time, rows widened plainly): -1 for none,
+// -2 where the page blends one at a time anyway.
 EMSCRIPTEN_KEEPALIVE int vorkelan_given_picture_blocks_differ(int width, int height) {
   using Blends = host::PictureScaler::Blends;
+  using Stores = host::RowWidener::Stores;
   if (host::PictureScaler::blends_at_start() != Blends::in_blocks) return -2;
-  const std::vector<uint32_t> one = fitted(width, height, Blends::one_at_a_time);
-  const std::vector<uint32_t> blocks = fitted(width, height, Blends::in_blocks);
+  const std::vector<uint32_t> one = fitted(width, height, Stores::plain, Blends::one_at_a_time);
+  const std::vector<uint32_t> blocks =
+      fitted(width, height, host::RowWidener::chosen_at_start(), Blends::in_blocks);
   const auto* a = reinterpret_cast<const uint8_t*>(one.data());
   const auto* b = reinterpret_cast<const uint8_t*>(blocks.data());
   for (size_t i = 0; i < one.size() * sizeof(uint32_t); ++i)
