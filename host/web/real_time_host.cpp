@@ -29,10 +29,12 @@ void RealTimeHost::idle(vpc::Machine& machine) {
   const vpc::Time at = now();
   const bool frame_now = picture && at >= screen_.next_present();
   if (picture && !frame_now) deadline = std::min(deadline, screen_.next_present());
-  if (wait_for_page(wait_milliseconds(at, deadline), frame_now) == Wake::kFrame)
-    screen_.present(machine, now());
+  const Wake wake = wait_for_page(wait_milliseconds(at, deadline), frame_now);
   take_events(machine);
   pass_time(machine);
+  // The page ends a time-out at the next frame as well: what a tick changed is shown in
+  // the wake that ran it.
+  if (wake == Wake::kFrame && screen_.pending(machine)) screen_.present(machine, now());
   input_.hand_over(machine, now());
 }
 

@@ -27,5 +27,10 @@ test('#page=5 opens on the headless runner\'s picture after four turns, and foll
     await info.page.keyboard.press(key);
     await info.page.waitForFunction((h) => location.hash === h, hash);
   }
+  // Where the browser gives no animation frames (a hidden page, a frame scrolled out of
+  // sight) the program keeps time on its time-outs alone: a turn still ends.
+  await info.page.evaluate(() => { window.requestAnimationFrame = () => 0; });
+  await info.page.keyboard.press('ArrowRight');
+  await info.page.waitForFunction(() => location.hash === '#page=6', null, { timeout: 5000 });
   assert.deepEqual(info.errors, []);
 });

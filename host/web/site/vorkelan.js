@@ -18,6 +18,7 @@
   const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6, text: 7, tap: 8 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
+  const framelessMs = 100;  // how long a time-out waits for a frame that may not come
 
   function post(event) {
     queue.push(event);
@@ -130,6 +131,9 @@
     takeEvent: () => queue.shift(),
     holdsMotion: () => vorkelanReader.holdsMotion(),
     showText: (lines) => vorkelanReader.show(lines),
+    // Resolves 1 for an event, 2 at an animation frame, 0 at the time-out. A time-out ends
+    // at the frame after it (2), so that what the host does then is shown in that frame,
+    // one wake for both; without frames (a hidden page) a little later (0).
     wait(timeoutMs, frame) {
       if (queue.length) return Promise.resolve(1);
       return new Promise((resolve) => {
@@ -141,8 +145,14 @@
           cancelAnimationFrame(frameRequest);
           resolve(why);
         };
-        if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
-        if (frame) frameRequest = requestAnimationFrame(() => wake(2));
+        const atFrame = () => { frameRequest = requestAnimationFrame(() => wake(2)); };
+        if (frame) atFrame();
+        if (timeoutMs >= 0) {
+          timer = setTimeout(() => {
+            if (!frame) atFrame();
+            timer = setTimeout(() => wake(0), framelessMs);
+          }, timeoutMs);
+        }
       });
     },
     show(rgba, width, height) {
