@@ -8,9 +8,9 @@
 //     showing a page beside a blank page (the floor), and apply waiting on its form (its
 //     palette cycling 18.2 times a second) beside a page of a few lines of plain JS that
 //     puts a new picture on a canvas of apply's size, at its device pixels, 18.2 times a
-//     second, and
-//     beside js-dos (the DOS emulator a user would pick instead) running
-//     bench/dos/cycle.asm, the same work, in an element of the same size;
+//     second (the two at the same time, each in a browser of its own), and beside
+//     js-dos (the DOS emulator a user would pick instead) running bench/dos/cycle.asm,
+//     the same work, in an element of the same size;
 //     apply's and the canvas peer's also by process: the page's renderer, the GPU process
 //     that composites the frames (in software here), the browser.
 // js-dos comes from the npm registry, pinned in bench/web/package-lock.json, and is served
@@ -19,7 +19,8 @@
 //
 // Build the site first (./run web), install the browser tests' modules and the peer's
 // (npm ci in tests/web and in bench/web), then:
-//   node bench/web_bench.mjs [ROUNDS]        (3; SECONDS from VORKELAN_BENCH_SECONDS, 10)
+//   node bench/web_bench.mjs [ROUNDS]        (3; SECONDS from VORKELAN_BENCH_SECONDS, 10,
+//                                             apply's settle from VORKELAN_BENCH_SETTLE, 1 s)
 // Needs nasm for the DOS program.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -34,12 +35,17 @@ const benchModules = path.join(sourceDir, 'bench/web');
 const { PNG } = createRequire(path.join(benchModules, 'package.json'))('pngjs');
 
 const seconds = Number(process.env.VORKELAN_BENCH_SECONDS ?? 10);
+// How long apply and its canvas peer run before the span. The browser goes on compiling
+// the program's hotter code in the background for some 30 s after it loads; a settle of
+// 35 s leaves that out.
+const settleSeconds = Number(process.env.VORKELAN_BENCH_SETTLE ?? 1);
 const rounds = Number(process.argv[2] ?? 3);
 const clockTicks = 100;  // USER_HZ: /proc/PID/stat counts CPU time in these
 
-// The CPU time so far of every process below this one, the browser and its helpers, by
-// the kind of process (--type=renderer, gpu-process, ...; the browser's own has none).
-function descendantsCpuSeconds() {
+// The CPU time so far of a browser (`root`, its process) and its helpers, or of every
+// browser this process started, by the kind of process (--type=renderer, gpu-process, ...;
+// the browser's own has none).
+function descendantsCpuSeconds(root = process.pid) {
   const children = new Map();
   const times = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -60,7 +66,7 @@ function descendantsCpuSeconds() {
     times.set(Number(name), { kind, seconds: (Number(fields[11]) + Number(fields[12])) / clockTicks });
   }
   const byKind = { total: 0 };
-  const stack = [...(children.get(process.pid) ?? [])];
+  const stack = root === process.pid ? [...(children.get(root) ?? [])] : [root];
   while (stack.length) {
     const pid = stack.pop();
     const { kind, seconds } = times.get(pid) ?? { kind: 'browser', seconds: 0 };
@@ -215,6 +221,61 @@ async function cpuShare(server, page, content, settleMs) {
   }
 }
 
+// This process's children, the browsers it started.
+function childPids() {
+  const pids = new Set();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === process.pid) pids.add(Number(name));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return pids;
+}
+
+// As cpuShare, for several pages at once, each in its own browser, over the same span: what
+// the machine does meanwhile weighs on them alike, so that their ratio is steadier than
+// that of spans taken in turn.
+async function cpuSharesTogether(server, pages, settleMs) {
+  const runs = [];
+  try {
+    for (const { page, content } of pages) {
+      const before = childPids();
+      const browser = await launchBrowser();
+      const pids = [...childPids()].filter((pid) => !before.has(pid));
+      if (pids.length !== 1) throw new Error(`${pids.length} new processes for one browser`);
+      runs.push({ browser, pid: pids[0], page, content });
+    }
+    for (const run of runs) {
+      const context = await run.browser.newContext({ viewport });
+      await loopbackOnly(context, server);
+      run.tab = await context.newPage();
+      await run.tab.goto(server.url + run.page);
+    }
+    for (const run of runs) {
+      const start = performance.now();
+      while (!showsPicture(await run.tab.screenshot({ type: 'png' }), run.content)) {
+        if (performance.now() - start > 30000) throw new Error(`${run.page}: no picture within 30 s`);
+      }
+    }
+    await new Promise((resolve) => setTimeout(resolve, settleMs));
+    const before = runs.map((run) => descendantsCpuSeconds(run.pid));
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const after = runs.map((run) => descendantsCpuSeconds(run.pid));
+    return runs.map((run, i) => {
+      const share = {};
+      for (const kind of Object.keys(after[i]))
+        share[kind] = (100 * (after[i][kind] - (before[i][kind] ?? 0))) / seconds;
+      return share;
+    });
+  } finally {
+    for (const run of runs) await run.browser.close();
+  }
+}
+
 async function canvasCssSize(server) {
   const browser = await launchBrowser();
   try {
@@ -273,10 +334,12 @@ try {
       blank: await cpuShare(server, null, null, 1000),
       // info's first page has faded in within a few seconds; apply cycles from the start.
       info: await cpuShare(server, 'info.html', 'any', 4000),
-      apply: await cpuShare(server, 'apply.html', 'red', 1000),
-      canvas: await cpuShare(server, `canvas-peer.html${sized}`, 'red', 1000),
       jsdos: await cpuShare(server, `jsdos-peer.html${sized}`, 'red', 1000),
     };
+    // apply beside the canvas peer it is held to, at the same time.
+    [cpu.apply, cpu.canvas] = await cpuSharesTogether(server, [
+      { page: 'apply.html', content: 'red' }, { page: `canvas-peer.html${sized}`, content: 'red' }],
+    1000 * settleSeconds);
     console.log(`round ${round}: first frame apply ${apply.ms.toFixed(0)} ms (${apply.bytes} B), ` +
                 `info ${info.ms.toFixed(0)} ms (${info.bytes} B), js-dos ${jsdos.ms.toFixed(0)} ms (${jsdos.bytes} B)`);
     console.log(`round ${round}: CPU over ${seconds} s, % of a core: blank ${cpu.blank.total.toFixed(2)}, ` +
