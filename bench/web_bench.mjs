@@ -173,12 +173,15 @@ function showsPicture(png, content) {
 }
 
 // Navigation to the first screenshot showing the picture, from a cold cache, and the bytes
-// of the files served meanwhile.
-async function firstFrame(browser, server, root, page, content) {
+// of the page's own requests meanwhile.
+async function firstFrame(browser, server, page, content) {
   const context = await browser.newContext({ viewport });
   await loopbackOnly(context, server);
   const tab = await context.newPage();
-  server.served.clear();
+  // The page's own requests: its service worker fetches the rest of the site meanwhile,
+  // for a later visit.
+  const loaded = [];
+  tab.on('requestfinished', (request) => loaded.push(request.sizes()));
   const start = performance.now();
   await tab.goto(server.url + page, { waitUntil: 'commit' });
   let ms = -1;
@@ -189,7 +192,7 @@ async function firstFrame(browser, server, root, page, content) {
     }
   }
   let bytes = 0;
-  for (const name of server.served) bytes += fs.statSync(path.join(root, name)).size;
+  for (const sizes of await Promise.all(loaded.splice(0))) bytes += sizes.responseBodySize;
   await context.close();
   if (ms < 0) throw new Error(`${page}: no picture within 30 s`);
   return { ms, bytes };
@@ -324,9 +327,9 @@ try {
     let info;
     let jsdos;
     try {
-      apply = await firstFrame(browser, server, root, 'apply.html', 'red');
-      info = await firstFrame(browser, server, root, 'info.html', 'any');
-      jsdos = await firstFrame(browser, server, root, `jsdos-peer.html${sized}`, 'red');
+      apply = await firstFrame(browser, server, 'apply.html', 'red');
+      info = await firstFrame(browser, server, 'info.html', 'any');
+      jsdos = await firstFrame(browser, server, `jsdos-peer.html${sized}`, 'red');
     } finally {
       await browser.close();
     }
