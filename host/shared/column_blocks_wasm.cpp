@@ -47,18 +47,40 @@ v128_t blend_down(v128_t top, v128_t bottom, v128_t across) {
   return wasm_i16x8_narrow_i32x4(first, second);
 }
 
-// Bytes widened to words, `keep` 256ths of `top` and `take` of `bottom`, rounded.
-v128_t blend_bytes(v128_t top, v128_t bottom, v128_t keep, v128_t take) {
-  const v128_t sum = wasm_i16x8_add(wasm_i16x8_mul(top, keep), wasm_i16x8_mul(bottom, take));
+// Four pixels' 16ths from each row, blended down as `across` says, as bytes.
+v128_t blend_down_pixels(const uint16_t* top, const uint16_t* bottom, v128_t across) {
+  return wasm_u8x16_narrow_i16x8(blend_down(load(top), load(bottom), across),
+                                 blend_down(load(top + 8), load(bottom + 8), across));
+}
+
+// Word pairs (top, bottom) times (512 - down, down), for blend_down's dot product.
+v128_t across_weights(uint16_t down) {
+  return wasm_i32x4_splat(static_cast<int32_t>((uint32_t{down} << 16) | (512u - down)));
+}
+
+// `take` 256ths of the way from one row to the next, and the rest, in every word.
+struct ByteWeights {
+  v128_t keep;
+  v128_t take;
+};
+
+ByteWeights byte_weights(uint16_t take) {
+  return {wasm_i16x8_splat(static_cast<int16_t>(256 - take)),
+          wasm_i16x8_splat(static_cast<int16_t>(take))};
+}
+
+// Bytes widened to words, blended from `top` to `bottom` as `w` says, rounded.
+v128_t blend_bytes(v128_t top, v128_t bottom, const ByteWeights& w) {
+  const v128_t sum = wasm_i16x8_add(wasm_i16x8_mul(top, w.keep), wasm_i16x8_mul(bottom, w.take));
   return wasm_u16x8_shr(wasm_i16x8_add(sum, wasm_i16x8_splat(128)), 8);
 }
 
 // Four pixels blended byte by byte.
-v128_t blend_pixels(v128_t top, v128_t bottom, v128_t keep, v128_t take) {
-  const v128_t low = blend_bytes(wasm_u16x8_extend_low_u8x16(top),
-                                 wasm_u16x8_extend_low_u8x16(bottom), keep, take);
-  const v128_t high = blend_bytes(wasm_u16x8_extend_high_u8x16(top),
-                                  wasm_u16x8_extend_high_u8x16(bottom), keep, take);
+v128_t blend_pixels(v128_t top, v128_t bottom, const ByteWeights& w) {
+  const v128_t low =
+      blend_bytes(wasm_u16x8_extend_low_u8x16(top), wasm_u16x8_extend_low_u8x16(bottom), w);
+  const v128_t high =
+      blend_bytes(wasm_u16x8_extend_high_u8x16(top), wasm_u16x8_extend_high_u8x16(bottom), w);
   return wasm_u8x16_narrow_i16x8(low, high);
 }
 
@@ -121,18 +143,11 @@ void blend_row_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* t
                       const uint32_t* bottom, const uint16_t* top_16ths,
                       const uint16_t* bottom_16ths, uint16_t take, uint16_t down,
                       uint32_t* narrow) {
-  const v128_t keep_bytes = wasm_i16x8_splat(static_cast<int16_t>(256 - take));
-  const v128_t take_bytes = wasm_i16x8_splat(static_cast<int16_t>(take));
-  // Word pairs (top, bottom) times (up, down), summed by the dot product.
-  const v128_t across =
-      wasm_i32x4_splat(static_cast<int32_t>((uint32_t{down} << 16) | (512u - down)));
+  const ByteWeights bytes_down = byte_weights(take);
+  const v128_t across = across_weights(down);
   for (size_t i = 0; i < count; ++i) {
-    const v128_t bytes =
-        blend_pixels(load(top + 4 * i), load(bottom + 4 * i), keep_bytes, take_bytes);
-    const uint16_t* t16 = top_16ths + 16 * i;
-    const uint16_t* b16 = bottom_16ths + 16 * i;
-    const v128_t columns = wasm_u8x16_narrow_i16x8(
-        blend_down(load(t16), load(b16), across), blend_down(load(t16 + 8), load(b16 + 8), across));
+    const v128_t bytes = blend_pixels(load(top + 4 * i), load(bottom + 4 * i), bytes_down);
+    const v128_t columns = blend_down_pixels(top_16ths + 16 * i, bottom_16ths + 16 * i, across);
     wasm_v128_store(narrow + 4 * i,
                     wasm_v128_bitselect(columns, bytes, load(blocks[i].blends.data())));
   }
@@ -141,27 +156,20 @@ void blend_row_blocks(const ColumnBlock* blocks, size_t count, const uint32_t* t
 void blend_pair_rows(const uint32_t* top, const uint32_t* bottom, const uint16_t* top_16ths,
                      const uint16_t* bottom_16ths, size_t columns, uint16_t take, uint16_t down,
                      uint32_t* narrow) {
-  const v128_t keep_bytes = wasm_i16x8_splat(static_cast<int16_t>(256 - take));
-  const v128_t take_bytes = wasm_i16x8_splat(static_cast<int16_t>(take));
-  const v128_t across =
-      wasm_i32x4_splat(static_cast<int32_t>((uint32_t{down} << 16) | (512u - down)));
+  const ByteWeights bytes_down = byte_weights(take);
+  const v128_t across = across_weights(down);
   for (size_t c = 0; c < columns; c += 4) {
-    const v128_t alone = blend_pixels(load(top + c), load(bottom + c), keep_bytes, take_bytes);
-    const uint16_t* t16 = top_16ths + 4 * c;
-    const uint16_t* b16 = bottom_16ths + 4 * c;
-    const v128_t blends = wasm_u8x16_narrow_i16x8(blend_down(load(t16), load(b16), across),
-                                                  blend_down(load(t16 + 8), load(b16 + 8), across));
+    const v128_t alone = blend_pixels(load(top + c), load(bottom + c), bytes_down);
+    const v128_t blends = blend_down_pixels(top_16ths + 4 * c, bottom_16ths + 4 * c, across);
     store_pairs(alone, blends, narrow + 2 * c);
   }
 }
 
 void blend_row_bytes(const uint32_t* top, const uint32_t* bottom, size_t pixels, uint16_t take,
                      uint32_t* narrow) {
-  const v128_t keep_bytes = wasm_i16x8_splat(static_cast<int16_t>(256 - take));
-  const v128_t take_bytes = wasm_i16x8_splat(static_cast<int16_t>(take));
+  const ByteWeights bytes_down = byte_weights(take);
   for (size_t i = 0; i < pixels; i += kColumnBlockPixels)
-    wasm_v128_store(narrow + i,
-                    blend_pixels(load(top + i), load(bottom + i), keep_bytes, take_bytes));
+    wasm_v128_store(narrow + i, blend_pixels(load(top + i), load(bottom + i), bytes_down));
 }
 
 }  // namespace host
