@@ -28,23 +28,16 @@ constexpr size_t kWideBlockPixels = 8;
 #if VORKELAN_SHUFFLED_WASM
 namespace {
 
+// Each block stored at `out`, and with kTwin at `twin` as well.
+template <bool kTwin>
 void shuffle_blocks(const RowWidener::Block* block, size_t count, const uint32_t* narrow,
-                    uint32_t* out) {
-  for (size_t i = 0; i < count; ++i, ++block) {
-    const v128_t pixels = wasm_v128_load(narrow + block->first);
-    const v128_t shuffle = wasm_v128_load(block->shuffle.data());
-    wasm_v128_store(out + kBlockPixels * i, wasm_i8x16_swizzle(pixels, shuffle));
-  }
-}
-
-void shuffle_blocks_twice(const RowWidener::Block* block, size_t count, const uint32_t* narrow,
-                          uint32_t* out, uint32_t* twin) {
+                    uint32_t* out, uint32_t* twin) {
   for (size_t i = 0; i < count; ++i, ++block) {
     const v128_t pixels = wasm_v128_load(narrow + block->first);
     const v128_t shuffle = wasm_v128_load(block->shuffle.data());
     const v128_t shown = wasm_i8x16_swizzle(pixels, shuffle);
     wasm_v128_store(out + kBlockPixels * i, shown);
-    wasm_v128_store(twin + kBlockPixels * i, shown);
+    if constexpr (kTwin) wasm_v128_store(twin + kBlockPixels * i, shown);
   }
 }
 
@@ -187,9 +180,9 @@ void RowWidener::widen(const uint32_t* narrow, uint32_t* out, uint32_t* twin) {
     const size_t done = blocks.size() * kBlockPixels;
     const size_t rest = narrow_of_output_.size() - done;
     if (twin == nullptr) {
-      shuffle_blocks(blocks.data(), blocks.size(), narrow, out);
+      shuffle_blocks<false>(blocks.data(), blocks.size(), narrow, out, nullptr);
     } else {
-      shuffle_blocks_twice(blocks.data(), blocks.size(), narrow, out, twin);
+      shuffle_blocks<true>(blocks.data(), blocks.size(), narrow, out, twin);
       widen_plainly(narrow_of_output_.data() + done, narrow, twin + done, rest);
     }
     widen_plainly(narrow_of_output_.data() + done, narrow, out + done, rest);
