@@ -42,10 +42,9 @@ const settleSeconds = Number(process.env.VORKELAN_BENCH_SETTLE ?? 1);
 const rounds = Number(process.argv[2] ?? 3);
 const clockTicks = 100;  // USER_HZ: /proc/PID/stat counts CPU time in these
 
-// The CPU time so far of a browser (`root`, its process) and its helpers, or of every
-// browser this process started, by the kind of process (--type=renderer, gpu-process, ...;
-// the browser's own has none).
-function descendantsCpuSeconds(root = process.pid) {
+// The processes now: each one's children, and its kind (--type=renderer, gpu-process, ...;
+// a browser's own has none) and CPU time so far.
+function processes() {
   const children = new Map();
   const times = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -65,8 +64,14 @@ function descendantsCpuSeconds(root = process.pid) {
     const kind = /--type=([\w-]+)/.exec(command)?.[1] ?? 'browser';
     times.set(Number(name), { kind, seconds: (Number(fields[11]) + Number(fields[12])) / clockTicks });
   }
+  return { children, times };
+}
+
+// The CPU time so far of a browser (`root`, its process) and its helpers, by kind.
+function descendantsCpuSeconds(root) {
+  const { children, times } = processes();
   const byKind = { total: 0 };
-  const stack = root === process.pid ? [...(children.get(root) ?? [])] : [root];
+  const stack = [root];
   while (stack.length) {
     const pid = stack.pop();
     const { kind, seconds } = times.get(pid) ?? { kind: 'browser', seconds: 0 };
@@ -198,57 +203,17 @@ async function firstFrame(browser, server, page, content) {
   return { ms, bytes };
 }
 
-// The CPU of the browser over the span (% of a core, in all and by process), after the page has shown its picture and settled.
-async function cpuShare(server, page, content, settleMs) {
-  const browser = await launchBrowser();
-  try {
-    const context = await browser.newContext({ viewport });
-    await loopbackOnly(context, server);
-    const tab = await context.newPage();
-    await tab.goto(page ? server.url + page : 'about:blank');
-    if (page) {
-      const start = performance.now();
-      while (!showsPicture(await tab.screenshot({ type: 'png' }), content)) {
-        if (performance.now() - start > 30000) throw new Error(`${page}: no picture within 30 s`);
-      }
-    }
-    await tab.waitForTimeout(settleMs);
-    const before = descendantsCpuSeconds();
-    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    const after = descendantsCpuSeconds();
-    const share = {};
-    for (const kind of Object.keys(after)) share[kind] = (100 * (after[kind] - (before[kind] ?? 0))) / seconds;
-    return share;
-  } finally {
-    await browser.close();
-  }
-}
-
-// This process's children, the browsers it started.
-function childPids() {
-  const pids = new Set();
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === process.pid) pids.add(Number(name));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return pids;
-}
-
-// As cpuShare, for several pages at once, each in its own browser, over the same span: what
-// the machine does meanwhile weighs on them alike, so that their ratio is steadier than
-// that of spans taken in turn.
-async function cpuSharesTogether(server, pages, settleMs) {
+// The CPU of each page's browser over the same span (% of a core, in all and by
+// process), after each page (null: a blank page) has shown its picture and settled. Each
+// page has a browser of its own; pages timed together share what the machine does
+// meanwhile, so that their ratio is steadier than that of spans taken in turn.
+async function cpuShares(server, pages, settleMs) {
   const runs = [];
   try {
     for (const { page, content } of pages) {
-      const before = childPids();
+      const before = new Set(processes().children.get(process.pid) ?? []);
       const browser = await launchBrowser();
-      const pids = [...childPids()].filter((pid) => !before.has(pid));
+      const pids = (processes().children.get(process.pid) ?? []).filter((pid) => !before.has(pid));
       if (pids.length !== 1) throw new Error(`${pids.length} new processes for one browser`);
       runs.push({ browser, pid: pids[0], page, content });
     }
@@ -256,9 +221,9 @@ async function cpuSharesTogether(server, pages, settleMs) {
       const context = await run.browser.newContext({ viewport });
       await loopbackOnly(context, server);
       run.tab = await context.newPage();
-      await run.tab.goto(server.url + run.page);
+      await run.tab.goto(run.page ? server.url + run.page : 'about:blank');
     }
-    for (const run of runs) {
+    for (const run of runs.filter((r) => r.page)) {
       const start = performance.now();
       while (!showsPicture(await run.tab.screenshot({ type: 'png' }), run.content)) {
         if (performance.now() - start > 30000) throw new Error(`${run.page}: no picture within 30 s`);
@@ -277,6 +242,11 @@ async function cpuSharesTogether(server, pages, settleMs) {
   } finally {
     for (const run of runs) await run.browser.close();
   }
+}
+
+// One page's, timed alone.
+async function cpuShare(server, page, content, settleMs) {
+  return (await cpuShares(server, [{ page, content }], settleMs))[0];
 }
 
 async function canvasCssSize(server) {
@@ -340,7 +310,7 @@ try {
       jsdos: await cpuShare(server, `jsdos-peer.html${sized}`, 'red', 1000),
     };
     // apply beside the canvas peer it is held to, at the same time.
-    [cpu.apply, cpu.canvas] = await cpuSharesTogether(server, [
+    [cpu.apply, cpu.canvas] = await cpuShares(server, [
       { page: 'apply.html', content: 'red' }, { page: `canvas-peer.html${sized}`, content: 'red' }],
     1000 * settleSeconds);
     console.log(`round ${round}: first frame apply ${apply.ms.toFixed(0)} ms (${apply.bytes} B), ` +
