@@ -24,9 +24,10 @@ function noisePicture(width, height, seed) {
 test('columns blended in blocks make the same bytes as one at a time', async () => {
   const context = await session.browser.newContext();
   const apply = await ProgramPage.open(context, `${session.server.url}apply.html?clock=virtual`);
-  // Enlarged by fractions, whole numbers in one axis or both, odd sizes and shrunk; the
-  // first ones with each picture column and its blend with the next in pairs, the last
-  // three too narrow for pairs.
+  // Enlarged by fractions, whole numbers in one axis or both, odd sizes and shrunk. Across,
+  // 1140, 1216, 1440 and 1001 make each picture column and its blend with the next in
+  // pairs, 960, 1280 and 1920 (whole multiples) need no blend, and the last three blend
+  // in blocks.
   const outputs = [[1140, 855], [1216, 912], [1440, 1080], [960, 720], [1001, 751], [1280, 960],
     [1920, 1440], [641, 481], [412, 309], [300, 225]];
   let seed = 7;
