@@ -24,9 +24,7 @@ EM_JS(void, js_take_text, (char* text, int size), {
   Module.takenText = "";
 });
 
-EM_ASYNC_JS(int, js_wait, (int timeout_ms, int frame), {
-  return await Module.page.wait(timeout_ms, frame !== 0);
-});
+EM_ASYNC_JS(int, js_wait, (int timeout_ms), { return await Module.page.wait(timeout_ms); });
 
 EM_JS(double, js_now, (), { return performance.now(); });
 
@@ -92,8 +90,8 @@ bool take_page_event(PageEvent* event) {
   return true;
 }
 
-Wake wait_for_page(int timeout_ms, bool frame) {
-  return static_cast<Wake>(js_wait(timeout_ms, frame ? 1 : 0));
+Wake wait_for_page(int timeout_ms) {
+  return static_cast<Wake>(js_wait(timeout_ms));
 }
 
 double page_milliseconds() {

@@ -36,11 +36,10 @@ struct PageEvent {
 bool take_page_event(PageEvent* event);
 
 // What ended a wait.
-enum class Wake : int { kTimeout = 0, kEvent = 1, kFrame = 2 };
+enum class Wake : int { kTimeout = 0, kEvent = 1 };
 
-// Suspends until the page queues an event, `timeout_ms` pass (negative: no time-out) or,
-// with `frame`, the browser's next animation frame.
-Wake wait_for_page(int timeout_ms, bool frame);
+// Suspends until the page queues an event or `timeout_ms` pass (negative: no time-out).
+Wake wait_for_page(int timeout_ms);
 
 // The page's clock, performance.now(), in milliseconds.
 double page_milliseconds();

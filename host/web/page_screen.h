@@ -9,6 +9,7 @@
 #include "host/shared/motion_hold.h"
 #include "host/shared/picture_scaler.h"
 #include "host/shared/present_throttle.h"
+#include "host/web/page.h"
 #include "pc/machine.h"
 
 namespace host::web {
@@ -17,6 +18,11 @@ class PageScreen {
  public:
   // Whether the VGA has changed since the canvas was last drawn.
   bool pending(const vpc::Machine& machine) const { return throttle_.pending(machine.vga()); }
+  // Whether it has, and the reader's hold on the motion lets present() show it now (a
+  // held picture waits for the program to wait for a key, not for the clock).
+  bool may_show_pending(const vpc::Machine& machine) const {
+    return pending(machine) && MotionHold::may_show(machine, page_holds_motion());
+  }
   // The earliest time at which present() shows anything.
   vpc::Time next_present() const { return throttle_.next_present(); }
   // At `now`: puts the current picture on the canvas if it changed and a refresh period

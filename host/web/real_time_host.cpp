@@ -16,30 +16,32 @@ vpc::Time RealTimeHost::now() const {
 }
 
 void RealTimeHost::idle(vpc::Machine& machine) {
-  pass_time(machine);
+  vpc::Time at = now();
+  pass_time(machine, at);
   take_events(machine);
-  if (input_.hand_over(machine, now())) return;  // keys for the program to read now
+  if (input_.hand_over(machine, at)) return;  // keys for the program to read now
+  show_if_due(machine, at);
   // Ticks that nothing of the program sees need not wake the page, unless a tap waits
   // for them to release its key.
   vpc::Time deadline =
       machine.ticks_unobserved() && !input_.tap_held() ? kNoDeadline : ticks_.next();
   if (const auto repeat = machine.keyboard().next_repeat()) deadline = std::min(deadline, *repeat);
-  // A changed picture waits for the browser's next frame, and at most the VGA's rate.
-  const bool picture = screen_.pending(machine);
-  const vpc::Time at = now();
-  const bool frame_now = picture && at >= screen_.next_present();
-  if (picture && !frame_now) deadline = std::min(deadline, screen_.next_present());
-  const Wake wake = wait_for_page(wait_milliseconds(at, deadline), frame_now);
+  // A changed picture the VGA's pace held back is shown when it may be.
+  if (screen_.may_show_pending(machine)) deadline = std::min(deadline, screen_.next_present());
+  wait_for_page(wait_milliseconds(at, deadline));
+  at = now();
   take_events(machine);
-  pass_time(machine);
-  // The page ends a time-out at the next frame as well: what a tick changed is shown in
-  // the wake that ran it.
-  if (wake == Wake::kFrame && screen_.pending(machine)) screen_.present(machine, now());
-  input_.hand_over(machine, now());
+  pass_time(machine, at);
+  // What a tick changed is shown in the wake that ran it.
+  show_if_due(machine, at);
+  input_.hand_over(machine, at);
 }
 
-void RealTimeHost::pass_time(vpc::Machine& machine) {
-  const vpc::Time at = now();
+void RealTimeHost::show_if_due(vpc::Machine& machine, vpc::Time at) {
+  if (screen_.pending(machine) && at >= screen_.next_present()) screen_.present(machine, at);
+}
+
+void RealTimeHost::pass_time(vpc::Machine& machine, vpc::Time at) {
   machine.keyboard().run_repeats(at);
   for (uint64_t n = ticks_.take_due(at); n > 0; --n) {
     machine.timer_tick();

@@ -1,6 +1,6 @@
 #pragma once
 // The page's host in real time: the timer ticks 18.2 times a second of the page's clock,
-// the picture is drawn at the browser's animation frames whenever it changed, and keys
+// the picture is drawn whenever it changed, at most at the VGA's pace, and keys
 // arrive as the user types. Between two of these the program's stack is suspended and
 // the page is idle.
 #include "host/shared/tick_schedule.h"
@@ -17,7 +17,10 @@ class RealTimeHost : public vpc::Host {
 
  private:
   vpc::Time now() const;
-  void pass_time(vpc::Machine& machine);
+  // Runs the ticks and key repeats due by `at`.
+  void pass_time(vpc::Machine& machine, vpc::Time at);
+  // Shows a changed picture if the VGA's pace lets it at `at`.
+  void show_if_due(vpc::Machine& machine, vpc::Time at);
   void take_events(vpc::Machine& machine);
 
   PageScreen& screen_;

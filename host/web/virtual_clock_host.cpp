@@ -11,7 +11,7 @@ void VirtualClockHost::idle(vpc::Machine& machine) {
   // Caught up: the page sees the machine as it is now.
   screen_.present_now(machine);
   report_caught_up();
-  while (wait_for_page(-1, false) != Wake::kEvent) {
+  while (wait_for_page(-1) != Wake::kEvent) {
   }
 }
 

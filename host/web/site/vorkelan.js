@@ -18,7 +18,6 @@
   const Kind = { keyDown: 1, keyUp: 2, blur: 3, resize: 4, advance: 5, motion: 6, text: 7, tap: 8 };
   let queue = [];
   let wake = null;  // resolves the host's current wait, if it waits
-  const framelessMs = 100;  // how long a time-out waits for a frame that may not come
 
   function post(event) {
     queue.push(event);
@@ -131,28 +130,17 @@
     takeEvent: () => queue.shift(),
     holdsMotion: () => vorkelanReader.holdsMotion(),
     showText: (lines) => vorkelanReader.show(lines),
-    // Resolves 1 for an event, 2 at an animation frame, 0 at the time-out. A time-out ends
-    // at the frame after it (2), so that what the host does then is shown in that frame,
-    // one wake for both; without frames (a hidden page) a little later (0).
-    wait(timeoutMs, frame) {
+    // Resolves 1 for an event, 0 at the time-out.
+    wait(timeoutMs) {
       if (queue.length) return Promise.resolve(1);
       return new Promise((resolve) => {
         let timer = 0;
-        let frameRequest = 0;
         wake = (why) => {
           wake = null;
           clearTimeout(timer);
-          cancelAnimationFrame(frameRequest);
           resolve(why);
         };
-        const atFrame = () => { frameRequest = requestAnimationFrame(() => wake(2)); };
-        if (frame) atFrame();
-        if (timeoutMs >= 0) {
-          timer = setTimeout(() => {
-            if (!frame) atFrame();
-            timer = setTimeout(() => wake(0), framelessMs);
-          }, timeoutMs);
-        }
+        if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
       });
     },
     show(rgba, width, height) {
