@@ -35,8 +35,17 @@ EM_JS(int, js_has_start, (), { return Module.page.hasStart ? 1 : 0; });
 EM_JS(void, js_report_page, (int number), { Module.page.shownPage(number); });
 
 EM_JS(void, js_show, (const uint8_t* rgba, int size, int width, int height), {
-  // A view of the wasm memory, not a copy: putImageData copies it once more itself.
-  Module.page.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, size), width, height);
+  // A view of the wasm memory, not a copy: putImageData copies it once more itself. The
+  // host draws each picture into the same pixels, so one ImageData serves until they move
+  // or the memory grows (which gives it a new buffer).
+  let shown = Module.shownImage;
+  if (!shown || shown.buffer !== HEAPU8.buffer || shown.at !== rgba || shown.size !== size ||
+      shown.image.width !== width) {
+    const view = new Uint8ClampedArray(HEAPU8.buffer, rgba, size);
+    const image = new ImageData(view, width, height);
+    shown = Module.shownImage = { buffer: HEAPU8.buffer, at: rgba, size, image };
+  }
+  Module.page.show(shown.image);
 });
 
 EM_JS(void, js_place, (int width, int height), { Module.page.place(width, height); });

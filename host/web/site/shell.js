@@ -30,13 +30,13 @@
       this.hasPicture = false;
     }
 
-    // The picture fitted to the area, width x height RGBA pixels.
-    show(rgba, width, height) {
-      if (this.canvas.width !== width || this.canvas.height !== height) {
-        this.canvas.width = width;
-        this.canvas.height = height;
+    // The picture fitted to the area, an ImageData of its size.
+    show(image) {
+      if (this.canvas.width !== image.width || this.canvas.height !== image.height) {
+        this.canvas.width = image.width;
+        this.canvas.height = image.height;
       }
-      this.context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      this.context.putImageData(image, 0, 0);
       // The real thing: no more poster, nor word of loading.
       if (!this.hasPicture) for (const id of ['poster', 'loading']) document.getElementById(id)?.remove();
       this.hasPicture = true;

@@ -143,8 +143,8 @@
         if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
       });
     },
-    show(rgba, width, height) {
-      view.show(rgba, width, height);
+    show(image) {
+      view.show(image);
       if (shown === 0) firstFrameAt = performance.now();
       shown += 1;
     },
