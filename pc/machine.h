@@ -119,6 +119,8 @@ class Machine : public Processor {
   const std::vector<TextRun>& screen_text(const Picture& picture) {
     return screen_text_.shown(picture);
   }
+  // Changes with what screen_text() gives for the same pixels.
+  uint64_t screen_text_changes() const { return screen_text_.changes(); }
 
  private:
   friend class Processor;  // the processor's side works on the machine's state

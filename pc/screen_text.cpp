@@ -42,11 +42,13 @@ void ScreenText::take(uint8_t byte) {
 void ScreenText::add(TextRun run) {
   std::erase_if(kept_, [&](const Kept& k) { return overlap(k.run, run); });
   kept_.push_back(Kept{std::move(run)});
+  ++changes_;
 }
 
 void ScreenText::clear() {
   kept_.clear();
   header_bytes_ = 0;
+  ++changes_;
 }
 
 bool ScreenText::ink_matches(const TextRun& run, const Picture& picture) const {

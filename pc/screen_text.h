@@ -51,6 +51,9 @@ class ScreenText {
   // (drawn off screen, to be presented later) waits until it is. A new run replaces any
   // older one its cells overlap.
   const std::vector<TextRun>& shown(const Picture& picture);
+  // Counts the runs added and the clears: while it stays, shown() gives for the same
+  // pixels what it gave before.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Kept {
@@ -68,6 +71,7 @@ class ScreenText {
   TextRun pending_;
   std::vector<Kept> kept_;
   std::vector<TextRun> shown_;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace vpc

@@ -31,6 +31,11 @@ void PageScreen::draw() {
 }
 
 void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {
+  // The same pixels and the same runs show the same text: under a palette that cycles,
+  // the text of every picture is the last one's.
+  const TextSource source{machine.vga().index_changes(), machine.screen_text_changes()};
+  if (text_source_ == source) return;
+  text_source_ = source;
   const std::vector<vpc::TextRun>& runs = machine.screen_text(picture);
   const auto newest = std::find_if(runs.rbegin(), runs.rend(),
                                    [](const vpc::TextRun& run) { return run.heading(); });

@@ -3,6 +3,7 @@
 // here to the canvas's device pixels as the window fits it (PictureScaler), so that the
 // page puts each picture on the screen in one copy.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class PageScreen {
   void start_run() {
     throttle_ = PresentThrottle{};
     hold_ = MotionHold{};
+    text_source_.reset();
   }
   // The room for the picture is now width x height device pixels.
   void resize(int width, int height);
@@ -53,7 +55,14 @@ class PageScreen {
   PresentThrottle throttle_;
   MotionHold hold_;
   PictureScaler scaler_{RowWidener::chosen_at_start(), PictureScaler::Pixels::rgba8888};
-  vpc::Picture shown_;          // the picture shown last, for a new area
+  vpc::Picture shown_;  // the picture shown last, for a new area
+  // What the text last given to the page was made from: the pixels and the runs.
+  struct TextSource {
+    uint64_t index_changes = 0;
+    uint64_t run_changes = 0;
+    friend bool operator==(const TextSource&, const TextSource&) = default;
+  };
+  std::optional<TextSource> text_source_;
   int width_ = 0, height_ = 0;  // the area, in device pixels
   std::vector<uint32_t> pixels_;
   std::string text_;     // the text last given to the page
