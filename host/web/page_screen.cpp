@@ -16,7 +16,14 @@ void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
   const vpc::Picture* picture =
       hold_.next(throttle_.picture(), machine.vga().index_changes(), hold);
   if (picture == nullptr) return;
-  shown_ = *picture;
+  // The VGA's pixels are the ones shown while its count of their changes stays.
+  const uint64_t index_changes = machine.vga().index_changes();
+  if (shown_index_changes_ == index_changes) {
+    shown_.palette = picture->palette;
+  } else {
+    shown_ = *picture;
+    shown_index_changes_ = index_changes;
+  }
   draw();
   show_text(machine, *picture);
 }

@@ -37,6 +37,7 @@ class PageScreen {
   void start_run() {
     throttle_ = PresentThrottle{};
     hold_ = MotionHold{};
+    shown_index_changes_.reset();
     text_source_.reset();
   }
   // The room for the picture is now width x height device pixels.
@@ -44,6 +45,7 @@ class PageScreen {
   // Shows `picture` as it would the machine's (a test's own picture).
   void show(const vpc::Picture& picture) {
     shown_ = picture;
+    shown_index_changes_.reset();
     draw();
   }
 
@@ -56,6 +58,8 @@ class PageScreen {
   MotionHold hold_;
   PictureScaler scaler_{RowWidener::chosen_at_start(), PictureScaler::Pixels::rgba8888};
   vpc::Picture shown_;  // the picture shown last, for a new area
+  // The VGA's count of pixel changes when shown_ took the machine's pixels.
+  std::optional<uint64_t> shown_index_changes_;
   // What the text last given to the page was made from: the pixels and the runs.
   struct TextSource {
     uint64_t index_changes = 0;
