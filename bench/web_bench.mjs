@@ -19,7 +19,7 @@
 //
 // Build the site first (./run web), install the browser tests' modules and the peer's
 // (npm ci in tests/web and in bench/web), then:
-//   node bench/web_bench.mjs [ROUNDS]        (3; SECONDS from VORKELAN_BENCH_SECONDS, 10,
+//   node bench/web_bench.mjs [ROUNDS]        (3; SECONDS from VORKELAN_BENCH_SECONDS, 30,
 //                                             apply's settle from VORKELAN_BENCH_SETTLE, 1 s)
 // Needs nasm for the DOS program.
 import { execFileSync } from 'node:child_process';
@@ -34,19 +34,19 @@ import { launchBrowser, siteDir, sourceDir, startServer } from '../tests/web/sup
 const benchModules = path.join(sourceDir, 'bench/web');
 const { PNG } = createRequire(path.join(benchModules, 'package.json'))('pngjs');
 
-const seconds = Number(process.env.VORKELAN_BENCH_SECONDS ?? 10);
+// Over 10 s two canvas peers timed together differed by up to a quarter; over 30 s by a
+// few hundredths.
+const seconds = Number(process.env.VORKELAN_BENCH_SECONDS ?? 30);
 // How long apply and its canvas peer run before the span. The browser goes on compiling
 // the program's hotter code in the background for some 30 s after it loads; a settle of
 // 35 s leaves that out.
 const settleSeconds = Number(process.env.VORKELAN_BENCH_SETTLE ?? 1);
 const rounds = Number(process.argv[2] ?? 3);
-const clockTicks = 100;  // USER_HZ: /proc/PID/stat counts CPU time in these
-
 // The processes now: each one's children, and its kind (--type=renderer, gpu-process, ...;
-// a browser's own has none) and CPU time so far.
+// a browser's own has none).
 function processes() {
   const children = new Map();
-  const times = new Map();
+  const kinds = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     let stat;
@@ -57,24 +57,44 @@ function processes() {
     } catch {
       continue;  // gone meanwhile
     }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const parent = Number(fields[1]);
+    const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push(Number(name));
-    const kind = /--type=([\w-]+)/.exec(command)?.[1] ?? 'browser';
-    times.set(Number(name), { kind, seconds: (Number(fields[11]) + Number(fields[12])) / clockTicks });
+    kinds.set(Number(name), /--type=([\w-]+)/.exec(command)?.[1] ?? 'browser');
   }
-  return { children, times };
+  return { children, kinds };
+}
+
+// A process's CPU time so far, in seconds: its threads' time on a processor as the
+// scheduler counts it, in nanoseconds (utime and stime count in 10 ms steps, of which a
+// page takes a few dozen over a span).
+function cpuSeconds(pid) {
+  let threads;
+  try {
+    threads = fs.readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return 0;  // gone meanwhile
+  }
+  let nanoseconds = 0;
+  for (const thread of threads) {
+    try {
+      nanoseconds += Number(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
+    } catch {
+      // a thread that ended meanwhile
+    }
+  }
+  return nanoseconds / 1e9;
 }
 
 // The CPU time so far of a browser (`root`, its process) and its helpers, by kind.
 function descendantsCpuSeconds(root) {
-  const { children, times } = processes();
+  const { children, kinds } = processes();
   const byKind = { total: 0 };
   const stack = [root];
   while (stack.length) {
     const pid = stack.pop();
-    const { kind, seconds } = times.get(pid) ?? { kind: 'browser', seconds: 0 };
+    const kind = kinds.get(pid) ?? 'browser';
+    const seconds = cpuSeconds(pid);
     byKind.total += seconds;
     byKind[kind] = (byKind[kind] ?? 0) + seconds;
     stack.push(...(children.get(pid) ?? []));
