@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/shared/picture.h"
@@ -189,6 +191,42 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
             << (stores == Stores::wide_streaming ? ", 8" : ", 4") << " a block";
       }
     }
+  }
+}
+
+TEST(PictureScaler, RowsDrawnInBandsAreTheWholePictures) {
+  // A band may start or end between the two rows a blended row lies between, or between
+  // a row and its copy right below; each is drawn alone into a buffer of its own rows,
+  // from the bottom band up, so that nothing the band above left can stand in.
+  struct Case {
+    int picture_width, picture_height, width, height;
+  };
+  const std::vector<Case> cases = {{320, 400, 1140, 855}, {320, 200, 1001, 751}, {7, 5, 29, 23}};
+  uint32_t seed = 31;
+  for (const Case& c : cases) {
+    const vpc::Picture picture = noise_picture(c.picture_width, c.picture_height, seed++);
+    const auto width = static_cast<size_t>(c.width);
+    std::vector<uint32_t> whole(width * static_cast<size_t>(c.height));
+    host::PictureScaler().draw(picture, c.width, c.height, whole.data(), c.width);
+    for (const int band : {1, 2, 7, 57, c.height}) {
+      host::PictureScaler scaler;
+      std::vector<uint32_t> stitched(whole.size());
+      for (int first = (c.height - 1) / band * band; first >= 0; first -= band) {
+        const int rows = std::min(band, c.height - first);
+        std::vector<uint32_t> rows_drawn(width * static_cast<size_t>(rows) + 1, 0xDEADBEEF);
+        scaler.draw_rows(picture, c.width, c.height, first, rows, rows_drawn.data(), c.width);
+        EXPECT_EQ(rows_drawn.back(), 0xDEADBEEF) << "past row " << first + rows;
+        std::copy(rows_drawn.begin(), rows_drawn.end() - 1,
+                  stitched.begin() + static_cast<ptrdiff_t>(width) * first);
+      }
+      EXPECT_EQ(stitched, whole) << c.width << "x" << c.height << " in bands of " << band;
+    }
+    // Rows outside the area are not drawn.
+    std::vector<uint32_t> untouched(width * 2, 0xDEADBEEF);
+    host::PictureScaler scaler;
+    for (const auto& [first, count] : {std::pair{c.height - 1, 2}, {-1, 1}, {0, 0}})
+      scaler.draw_rows(picture, c.width, c.height, first, count, untouched.data(), c.width);
+    EXPECT_EQ(untouched, std::vector<uint32_t>(width * 2, 0xDEADBEEF));
   }
 }
 

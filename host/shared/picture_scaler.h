@@ -47,7 +47,14 @@ class PictureScaler {
 
   // Draws the whole picture into the width x height pixels at `out`, `pitch` pixels from
   // one row to the next. Nothing for an empty picture or area.
-  void draw(const vpc::Picture& picture, int width, int height, uint32_t* out, ptrdiff_t pitch);
+  void draw(const vpc::Picture& picture, int width, int height, uint32_t* out, ptrdiff_t pitch) {
+    draw_rows(picture, width, height, 0, height, out, pitch);
+  }
+  // Draws `count` of those rows from row `first` on, row `first` at `out`: a host that
+  // hands the picture on in bands keeps each band in the cache. Nothing for rows outside
+  // the area.
+  void draw_rows(const vpc::Picture& picture, int width, int height, int first, int count,
+                 uint32_t* out, ptrdiff_t pitch);
 
   // Where an output pixel's value comes from along one axis: source pixel `first`, blended
   // with `second` by weight/one (weight 0: `first` alone).
