@@ -34,18 +34,21 @@ EM_JS(int, js_has_start, (), { return Module.page.hasStart ? 1 : 0; });
 
 EM_JS(void, js_report_page, (int number), { Module.page.shownPage(number); });
 
-EM_JS(void, js_show, (const uint8_t* rgba, int size, int width, int height), {
+EM_JS(void, js_show, (const uint8_t* rgba, int size, int width, int height, int first), {
   // A view of the wasm memory, not a copy: putImageData copies it once more itself. The
-  // host draws each picture into the same pixels, so one ImageData serves until they move
-  // or the memory grows (which gives it a new buffer).
-  let shown = Module.shownImage;
-  if (!shown || shown.buffer !== HEAPU8.buffer || shown.at !== rgba || shown.size !== size ||
-      shown.image.width !== width) {
-    const view = new Uint8ClampedArray(HEAPU8.buffer, rgba, size);
-    const image = new ImageData(view, width, height);
-    shown = Module.shownImage = { buffer: HEAPU8.buffer, at: rgba, size, image };
+  // host draws every band into the same pixels, so an ImageData of each size serves until
+  // they move or the memory grows (which gives it a new buffer).
+  let bands = Module.shownBands;
+  if (!bands || bands.buffer !== HEAPU8.buffer || bands.at !== rgba || bands.width !== width) {
+    bands = Module.shownBands = { buffer: HEAPU8.buffer, at: rgba, width, images: new Map() };
   }
-  Module.page.show(shown.image);
+  let image = bands.images.get(size);
+  if (!image) {
+    const view = new Uint8ClampedArray(HEAPU8.buffer, rgba, size);
+    image = new ImageData(view, width, size / (4 * width));
+    bands.images.set(size, image);
+  }
+  Module.page.show(image, first, height);
 });
 
 EM_JS(void, js_place, (int width, int height), { Module.page.place(width, height); });
@@ -119,8 +122,8 @@ void report_page(int number) {
   js_report_page(number);
 }
 
-void show_picture(std::span<const uint8_t> rgba, int width, int height) {
-  js_show(rgba.data(), static_cast<int>(rgba.size()), width, height);
+void show_picture_rows(std::span<const uint8_t> rgba, int width, int height, int first) {
+  js_show(rgba.data(), static_cast<int>(rgba.size()), width, height, first);
 }
 
 void place_picture(int width, int height) {

@@ -52,8 +52,10 @@ bool page_has_start();
 // The program shows page `number` of its pages now.
 void report_page(int number);
 
-// Shows a picture of width x height RGBA pixels on the page's canvas.
-void show_picture(std::span<const uint8_t> rgba, int width, int height);
+// Puts rows of RGBA pixels, `width` wide, on the page's canvas of width x height pixels,
+// the first of them at row `first`. A picture comes in bands from the top; it is shown
+// once its last row is there.
+void show_picture_rows(std::span<const uint8_t> rgba, int width, int height, int first);
 // Sizes the canvas on the page, in device pixels.
 void place_picture(int width, int height);
 

@@ -30,11 +30,19 @@ void PageScreen::present(vpc::Machine& machine, vpc::Time now) {
 
 void PageScreen::draw() {
   if (shown_.width == 0 || width_ == 0) return;
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-  scaler_.draw(shown_, width_, height_, pixels_.data(), width_);
-  // Each pixel's bytes are R, G, B, 255 in memory, as ImageData takes them.
-  show_picture({reinterpret_cast<const uint8_t*>(pixels_.data()), pixels_.size() * 4}, width_,
-               height_);
+  // In bands that stay in the processor's cache from their drawing to the page's copy.
+  const size_t row_bytes = static_cast<size_t>(width_) * sizeof(uint32_t);
+  const int band =
+      static_cast<int>(std::clamp<size_t>(kBandBytes / row_bytes, 1, static_cast<size_t>(height_)));
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(band));
+  for (int first = 0; first < height_; first += band) {
+    const int rows = std::min(band, height_ - first);
+    scaler_.draw_rows(shown_, width_, height_, first, rows, pixels_.data(), width_);
+    // Each pixel's bytes are R, G, B, 255 in memory, as ImageData takes them.
+    show_picture_rows(
+        {reinterpret_cast<const uint8_t*>(pixels_.data()), row_bytes * static_cast<size_t>(rows)},
+        width_, height_, first);
+  }
 }
 
 void PageScreen::show_text(vpc::Machine& machine, const vpc::Picture& picture) {

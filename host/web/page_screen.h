@@ -54,6 +54,9 @@ class PageScreen {
   // The picture shown last, fitted to the area again.
   void draw();
 
+  // The pixels of a band of the canvas's rows drawn and handed on at a time.
+  static constexpr size_t kBandBytes = 256 * 1024;
+
   PresentThrottle throttle_;
   MotionHold hold_;
   PictureScaler scaler_{RowWidener::chosen_at_start(), PictureScaler::Pixels::rgba8888};

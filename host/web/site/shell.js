@@ -30,13 +30,14 @@
       this.hasPicture = false;
     }
 
-    // The picture fitted to the area, an ImageData of its size.
-    show(image) {
-      if (this.canvas.width !== image.width || this.canvas.height !== image.height) {
+    // Rows of the picture fitted to the area, an ImageData of the area's width, from row
+    // `first` on of the area's `height`.
+    show(image, first, height) {
+      if (this.canvas.width !== image.width || this.canvas.height !== height) {
         this.canvas.width = image.width;
-        this.canvas.height = image.height;
+        this.canvas.height = height;
       }
-      this.context.putImageData(image, 0, 0);
+      this.context.putImageData(image, 0, first);
       // The real thing: no more poster, nor word of loading.
       if (!this.hasPicture) for (const id of ['poster', 'loading']) document.getElementById(id)?.remove();
       this.hasPicture = true;

@@ -143,8 +143,10 @@
         if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
       });
     },
-    show(image) {
-      view.show(image);
+    // Rows of the picture from row `first` on, of a canvas `height` rows tall.
+    show(image, first, height) {
+      view.show(image, first, height);
+      if (first + image.height < height) return;  // more of this picture to come
       if (shown === 0) firstFrameAt = performance.now();
       shown += 1;
     },
