@@ -197,7 +197,7 @@ TEST(PictureScaler, StreamingAndPlainStoresMakeTheSameBytes) {
 TEST(PictureScaler, RowsDrawnInBandsAreTheWholePictures) {
   // A band may start or end between the two rows a blended row lies between, or between
   // a row and its copy right below; each is drawn alone into a buffer of its own rows,
-  // from the bottom band up, so that nothing the band above left can stand in.
+  // from the bottom band up, so that the rows each band finds made are the band below's.
   struct Case {
     int picture_width, picture_height, width, height;
   };
@@ -210,11 +210,12 @@ TEST(PictureScaler, RowsDrawnInBandsAreTheWholePictures) {
     host::PictureScaler().draw(picture, c.width, c.height, whole.data(), c.width);
     for (const int band : {1, 2, 7, 57, c.height}) {
       host::PictureScaler scaler;
+      scaler.start(picture, c.width, c.height);
       std::vector<uint32_t> stitched(whole.size());
       for (int first = (c.height - 1) / band * band; first >= 0; first -= band) {
         const int rows = std::min(band, c.height - first);
         std::vector<uint32_t> rows_drawn(width * static_cast<size_t>(rows) + 1, 0xDEADBEEF);
-        scaler.draw_rows(picture, c.width, c.height, first, rows, rows_drawn.data(), c.width);
+        scaler.draw_rows(first, rows, rows_drawn.data(), c.width);
         EXPECT_EQ(rows_drawn.back(), 0xDEADBEEF) << "past row " << first + rows;
         std::copy(rows_drawn.begin(), rows_drawn.end() - 1,
                   stitched.begin() + static_cast<ptrdiff_t>(width) * first);
@@ -224,8 +225,9 @@ TEST(PictureScaler, RowsDrawnInBandsAreTheWholePictures) {
     // Rows outside the area are not drawn.
     std::vector<uint32_t> untouched(width * 2, 0xDEADBEEF);
     host::PictureScaler scaler;
+    scaler.start(picture, c.width, c.height);
     for (const auto& [first, count] : {std::pair{c.height - 1, 2}, {-1, 1}, {0, 0}})
-      scaler.draw_rows(picture, c.width, c.height, first, count, untouched.data(), c.width);
+      scaler.draw_rows(first, count, untouched.data(), c.width);
     EXPECT_EQ(untouched, std::vector<uint32_t>(width * 2, 0xDEADBEEF));
   }
 }

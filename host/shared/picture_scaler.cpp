@@ -308,10 +308,10 @@ void PictureScaler::draw_blended_row(const vpc::Picture& picture, size_t y) {
   }
 }
 
-void PictureScaler::draw_rows(const vpc::Picture& picture, int width, int height, int first,
-                              int count, uint32_t* out, ptrdiff_t pitch) {
+void PictureScaler::start(const vpc::Picture& picture, int width, int height) {
+  picture_ = nullptr;
   if (picture.width <= 0 || picture.height <= 0 || width <= 0 || height <= 0) return;
-  if (first < 0 || count <= 0 || first > height - count) return;
+  picture_ = &picture;
   plan(picture.width, picture.height, width, height);
   lookup_ = xrgb8888_palette(picture);
   opaque_ = 0;
@@ -324,11 +324,17 @@ void PictureScaler::draw_rows(const vpc::Picture& picture, int width, int height
   }
   for (size_t i = 0; i < lookup_.size(); ++i) spread_lookup_[i] = spread(lookup_[i]);
   slot_rows_.fill(-1);
+}
+
+void PictureScaler::draw_rows(int first, int count, uint32_t* out, ptrdiff_t pitch) {
+  if (picture_ == nullptr || first < 0 || count <= 0 || first > height_ - count) return;
+  const vpc::Picture& picture = *picture_;
+  const auto width = static_cast<size_t>(width_);
   const auto begin = static_cast<size_t>(first);
   const size_t end = begin + static_cast<size_t>(count);
   const auto row_at = [&](size_t y) { return out + static_cast<ptrdiff_t>(y - begin) * pitch; };
   for (size_t y = begin; y < std::min(begin + kPagesAhead, end); ++y)
-    ask_for_pages(row_at(y), static_cast<size_t>(width));
+    ask_for_pages(row_at(y), width);
   // Top to bottom: a blended row comes right after the first of its two rows, which is
   // still in its slot.
   for (size_t y = begin; y < end; ++y) {
@@ -342,7 +348,7 @@ void PictureScaler::draw_rows(const vpc::Picture& picture, int width, int height
     // A row shown again right below is stored twice from one widening.
     const size_t shown = y + 1 < end && rows_[y + 1] == s ? 2 : 1;
     for (size_t ahead = y + kPagesAhead; ahead < y + kPagesAhead + shown; ++ahead)
-      if (ahead < end) ask_for_pages(row_at(ahead), static_cast<size_t>(width));
+      if (ahead < end) ask_for_pages(row_at(ahead), width);
     uint32_t* target = row_at(y);
     widener_.widen(row, target, shown == 2 ? target + pitch : nullptr);
     y += shown - 1;

@@ -48,13 +48,16 @@ class PictureScaler {
   // Draws the whole picture into the width x height pixels at `out`, `pitch` pixels from
   // one row to the next. Nothing for an empty picture or area.
   void draw(const vpc::Picture& picture, int width, int height, uint32_t* out, ptrdiff_t pitch) {
-    draw_rows(picture, width, height, 0, height, out, pitch);
+    start(picture, width, height);
+    draw_rows(0, height, out, pitch);
+    picture_ = nullptr;  // not kept past the call
   }
-  // Draws `count` of those rows from row `first` on, row `first` at `out`: a host that
-  // hands the picture on in bands keeps each band in the cache. Nothing for rows outside
-  // the area.
-  void draw_rows(const vpc::Picture& picture, int width, int height, int first, int count,
-                 uint32_t* out, ptrdiff_t pitch);
+  // The same in bands, for a host that hands each band on while it is in the cache: start()
+  // takes the picture and the area, then each draw_rows() draws `count` of the area's rows
+  // from row `first` on, row `first` at `out` (nothing for rows outside the area). The
+  // picture must stay as it is until the last band is drawn.
+  void start(const vpc::Picture& picture, int width, int height);
+  void draw_rows(int first, int count, uint32_t* out, ptrdiff_t pitch);
 
   // Where an output pixel's value comes from along one axis: source pixel `first`, blended
   // with `second` by weight/one (weight 0: `first` alone).
@@ -117,7 +120,8 @@ class PictureScaler {
   // A narrow row is its picture row through the palette: each column a run, in order, and
   // no blends (widths of whole multiples); one lookup a pixel then, no run to read.
   bool narrow_is_picture_ = false;
-  std::array<uint32_t, 256> lookup_{};         // the palette as pixels, for the draw under way
+  const vpc::Picture* picture_ = nullptr;      // the picture start() took, null if empty
+  std::array<uint32_t, 256> lookup_{};         // its palette as pixels
   uint32_t opaque_ = 0;                        // the top byte of every pixel, which no blend sees
   std::array<uint64_t, 256> spread_lookup_{};  // the same, components 21 bits apart
   // The narrow row in blocks, none if it is made one pixel at a time; and the picture row
@@ -132,7 +136,7 @@ class PictureScaler {
   std::vector<uint32_t> slot_runs_;
   // The last few picture rows made, as narrow rows, and their blended columns in 16ths,
   // four 16-bit words a narrow pixel, bytes in memory order (kept only where a column
-  // blends); which picture rows they are, -1 for none this draw.
+  // blends); which picture rows they are, -1 for none since start().
   static constexpr size_t kRowSlots = 4;
   size_t slot_width_ = 0;  // a narrow row and the widener's room
   std::vector<uint32_t> slot_pixels_;

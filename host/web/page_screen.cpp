@@ -35,9 +35,10 @@ void PageScreen::draw() {
   const int band =
       static_cast<int>(std::clamp<size_t>(kBandBytes / row_bytes, 1, static_cast<size_t>(height_)));
   pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(band));
+  scaler_.start(shown_, width_, height_);
   for (int first = 0; first < height_; first += band) {
     const int rows = std::min(band, height_ - first);
-    scaler_.draw_rows(shown_, width_, height_, first, rows, pixels_.data(), width_);
+    scaler_.draw_rows(first, rows, pixels_.data(), width_);
     // Each pixel's bytes are R, G, B, 255 in memory, as ImageData takes them.
     show_picture_rows(
         {reinterpret_cast<const uint8_t*>(pixels_.data()), row_bytes * static_cast<size_t>(rows)},
